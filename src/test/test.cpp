@@ -16,8 +16,10 @@
 #include <QScopedValueRollback>
 #include <QSessionManager>
 #include <QStringList>
+#include <QSvgWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <stdexcept>
 

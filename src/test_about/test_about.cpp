@@ -47,6 +47,15 @@ QFont TimesFont(int pixelSize)
     return font;
 }
 
+// The layout was measured in MS Sans Serif, which is narrower than the fonts
+// that stand in for it here. Like a self-sizing label, a text grows its
+// control to the right instead of being cut off or pushed onto a hidden line.
+void GrowToText(QWidget* control, int textWidth)
+{
+    if (textWidth > control->width())
+        control->resize(textWidth, control->height());
+}
+
 QLabel* NewLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
 {
     auto* label = new QLabel(parent);
@@ -56,6 +65,12 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QRect& geometry, co
     label->setGeometry(geometry);
     label->setText(text);
     return label;
+}
+
+void GrowToText(QLabel* label)
+{
+    const QRect bounds(0, 0, 4000, 100);
+    GrowToText(label, label->fontMetrics().boundingRect(bounds, Qt::TextSingleLine, label->text()).width());
 }
 
 QLabel* NewWrappingLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& text)
@@ -86,6 +101,9 @@ QLineEdit* NewLinkField(QWidget* parent, const QString& name, const QRect& geome
     // Right click shows PopupMenu1 instead of the field's own menu.
     field->setContextMenuPolicy(Qt::CustomContextMenu);
     field->setText(text);
+    field->setCursorPosition(0);
+    // QLineEdit keeps 2 px either side of the text and 1 px for the caret.
+    GrowToText(field, field->fontMetrics().horizontalAdvance(text) + 5);
     return field;
 }
 
@@ -151,6 +169,9 @@ void TAboutBox::CreateControls()
     Poslatemail1->setObjectName(QStringLiteral("Poslatemail1"));
     copyToClipbrd = PopupMenu1->addAction(QStringLiteral("Kopírovat adresu do schránky"));
     copyToClipbrd->setObjectName(QStringLiteral("copyToClipbrd"));
+
+    for (QLabel* label : {ProductName, Label3, Version, Copyright, Label6, Label9})
+        GrowToText(label);
 
     // OK first, then the e-mail field and the web field on the panel.
     setTabOrder(OKButton, Edit1);
