@@ -1,6 +1,6 @@
-// The rules that run on the user's every start and tick: loading a question
-// file (also one far larger than any real one, in case a teacher points the
-// program at the wrong file), the clock text and the scoring.
+// The rules that run at every start, tick and evaluation: loading a question
+// file (also one far larger than any real one, as a teacher might put in
+// place of a question file by mistake), the clock text and the scoring.
 
 #include <benchmark/benchmark.h>
 

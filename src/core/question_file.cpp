@@ -1,12 +1,13 @@
 #include "core/question_file.h"
 
-#include <bit>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "core/text_encoding.h"
 
@@ -15,31 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t OneInEachByte = 0x0101010101010101ULL;
-constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-
-// A set high bit marks each byte of `word` that is zero; the lowest mark is
-// always exact (a borrow only spreads upwards from a true zero).
-constexpr std::uint64_t ZeroBytes(std::uint64_t word)
+// The next `c` at or after `p`, or `end`. memchr scans a word or more at a
+// time, which keeps megabyte files cheap.
+const char* Find(const char* p, const char* end, char c)
 {
-    return (word - OneInEachByte) & ~word & HighBits;
-}
-
-const char* FindLineEnd(const char* p, const char* end)
-{
-    while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        const std::uint64_t marks = ZeroBytes(word ^ (OneInEachByte * '\n')) | ZeroBytes(word ^ (OneInEachByte * '\r'));
-        if (marks) {
-            static_assert(std::endian::native == std::endian::little, "byte order of the line scan");
-            return p + (std::countr_zero(marks) >> 3);
-        }
-        p += 8;
-    }
-    while (p != end && *p != '\n' && *p != '\r')
-        ++p;
-    return p;
+    if (p == end)
+        return end;
+    const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return found ? static_cast<const char*>(found) : end;
 }
 
 template <typename Visit>
@@ -49,8 +33,16 @@ void ForEachLine(std::string_view bytes, Visit&& visit)
         bytes = bytes.substr(0, nul);
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
+    // Each kind of line end is looked for again only once it has been passed,
+    // so a file without CRs (or without LFs) is searched for them once.
+    const char* nextLf = Find(p, end, '\n');
+    const char* nextCr = Find(p, end, '\r');
     while (p != end) {
-        const char* const lineEnd = FindLineEnd(p, end);
+        if (nextLf < p)
+            nextLf = Find(p, end, '\n');
+        if (nextCr < p)
+            nextCr = Find(p, end, '\r');
+        const char* const lineEnd = std::min(nextLf, nextCr);
         visit(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
         if (lineEnd == end)
             break;
@@ -69,7 +61,14 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::string ReadWholeFile(const fs::path& file)
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+FileBytes ReadWholeFile(const fs::path& file)
 {
     errno = 0;
     const std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
@@ -80,13 +79,15 @@ std::string ReadWholeFile(const fs::path& file)
 
     std::error_code sizeError;
     const std::uintmax_t expected = fs::file_size(file, sizeError);
-    std::string bytes;
-    bytes.resize(!sizeError && expected > 0 ? static_cast<std::size_t>(expected) : 4096);
-    std::size_t size = 0;
+    const bool sizeKnown = !sizeError && expected > 0;
+    std::size_t capacity = sizeKnown ? static_cast<std::size_t>(expected) : 4096;
+    // Left uninitialised: the read fills it, and zeroing megabytes first
+    // would cost as much again.
+    FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
     for (;;) {
         errno = 0;
-        size += std::fread(bytes.data() + size, 1, bytes.size() - size, stream.get());
-        if (size < bytes.size()) {
+        bytes.size += std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, stream.get());
+        if (bytes.size < capacity) {
             if (std::ferror(stream.get())) {
                 const int error = errno ? errno : EIO;
                 // Opening a folder succeeds here; only reading it fails.
@@ -95,11 +96,13 @@ std::string ReadWholeFile(const fs::path& file)
             break;
         }
         // The file's own size was read: that is the whole file as it stood.
-        if (!sizeError && expected > 0)
+        if (sizeKnown)
             break;
-        bytes.resize(bytes.size() * 2);
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+        std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+        bytes.data = std::move(larger);
+        capacity *= 2;
     }
-    bytes.resize(size);
     return bytes;
 }
 
@@ -164,9 +167,10 @@ std::vector<std::string_view> SplitLines(std::string_view bytes)
     return lines;
 }
 
-std::vector<std::string> LoadQuestionSource(const std::filesystem::path& file)
+std::vector<std::string> LoadQuestionSource(const std::filesystem::path& path)
 {
-    const std::string bytes = ReadWholeFile(file);
+    const FileBytes file = ReadWholeFile(path);
+    const std::string_view bytes = file.view();
     // Counting first costs one more fast scan but no over-sized list, which
     // matters for a file of many short lines.
     std::size_t count = 0;

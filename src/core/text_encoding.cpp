@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -84,19 +85,23 @@ constexpr std::array<ReverseEntry, 128> MakeReverseTable()
 constexpr std::array<ReverseEntry, 128> ReverseTable = MakeReverseTable();
 
 constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+// The word scans find a byte by the lowest marked bit.
+static_assert(std::endian::native == std::endian::little);
+
+std::uint64_t LoadWord(const void* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
 
 std::size_t FirstNonAscii(std::string_view bytes)
 {
     const char* const begin = bytes.data();
     const char* p = begin;
     const char* const end = begin + bytes.size();
-    while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (word & HighBits)
-            break;
+    while (end - p >= 8 && !(LoadWord(p) & HighBits))
         p += 8;
-    }
     while (p != end && static_cast<unsigned char>(*p) < 0x80)
         ++p;
     return static_cast<std::size_t>(p - begin);
@@ -170,23 +175,54 @@ std::string DecodeWindows1250(std::string_view bytes)
     if (first == bytes.size())
         return std::string(bytes);
 
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+
     // Size the text exactly first: question files can be megabytes, and a
-    // worst-case reservation would triple their footprint.
+    // worst-case reservation would triple their footprint. Only the bytes
+    // with the top bit set add to the length.
     std::size_t length = bytes.size();
-    for (std::size_t i = first; i < bytes.size(); ++i)
-        length += ExtraLength[static_cast<unsigned char>(bytes[i])];
+    const unsigned char* in = begin + first;
+    for (; end - in >= 8; in += 8) {
+        for (std::uint64_t high = LoadWord(in) & HighBits; high; high &= high - 1)
+            length += ExtraLength[in[std::countr_zero(high) >> 3]];
+    }
+    for (; in != end; ++in)
+        length += ExtraLength[*in];
 
     std::string text(length, '\0');
     char* out = text.data();
     std::memcpy(out, bytes.data(), first);
     out += first;
-    for (std::size_t i = first; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80) {
-            *out++ = static_cast<char>(byte);
+    in = begin + first;
+    // Whole words are stored even when only their first bytes are ASCII:
+    // every byte becomes at least one, so the output has at least as much
+    // room left as the input has bytes.
+    while (end - in >= 8) {
+        const std::uint64_t word = LoadWord(in);
+        const std::uint64_t high = word & HighBits;
+        std::memcpy(out, &word, sizeof word);
+        if (!high) {
+            in += 8;
+            out += 8;
             continue;
         }
-        const Utf8Sequence& sequence = Utf8Table[byte - 0x80];
+        const std::size_t ascii = static_cast<std::size_t>(std::countr_zero(high) >> 3);
+        in += ascii;
+        out += ascii;
+        const Utf8Sequence& sequence = Utf8Table[*in++ - 0x80];
+        out[0] = sequence.bytes[0];
+        out[1] = sequence.bytes[1];
+        if (sequence.length == 3)
+            out[2] = sequence.bytes[2];
+        out += sequence.length;
+    }
+    for (; in != end; ++in) {
+        if (*in < 0x80) {
+            *out++ = static_cast<char>(*in);
+            continue;
+        }
+        const Utf8Sequence& sequence = Utf8Table[*in - 0x80];
         out[0] = sequence.bytes[0];
         out[1] = sequence.bytes[1];
         if (sequence.length == 3)

@@ -3,6 +3,8 @@
 
 #include "test/test.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include <QColor>
@@ -13,10 +15,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QSvgWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -120,6 +124,21 @@ public:
     }
 };
 
+// Tabs as narrow as the design's, so that all six captions fit the page
+// control's width without scroll arrows.
+class CompactTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return kTabTextPadding;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    static constexpr int kTabTextPadding = 12;
+};
+
 void Place(QWidget* widget, const QString& name, const Rect& rect)
 {
     widget->setObjectName(name);
@@ -137,6 +156,9 @@ QFont TimesFont(int pixelSize)
 {
     QFont font = PixelFont(QStringLiteral("Times New Roman"), pixelSize);
     font.setStyleHint(QFont::Serif);
+    // Whole-pixel hinted advances, as the layout was measured with: unhinted,
+    // the remaining time runs into the button beside it.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
@@ -154,13 +176,26 @@ void SetTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const Rect& rect)
+// The substitute fonts run a few pixels wider than the ones the layout was
+// drawn with; a label grows to its widest expected text here, once, so that
+// nothing is cut and later texts never move anything.
+void FitToText(QLabel* label, const QString& widestText)
+{
+    const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, widestText);
+    label->resize(std::max(label->width(), needed.width()), std::max(label->height(), needed.height()));
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const Rect& rect,
+                  const std::optional<QFont>& font = std::nullopt)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
+    if (font)
+        label->setFont(*font);
     label->setText(text);
     Place(label, name, rect);
+    FitToText(label, text);
     return label;
 }
 
@@ -224,6 +259,9 @@ void TForm1::CreateControls()
     // Pages, in the page-index order the whole program counts by.
     PageControl1 = new QTabWidget(this);
     Place(PageControl1, QStringLiteral("PageControl1"), {0, 0, 482, 505});
+    auto* tabStyle = new CompactTabStyle;
+    tabStyle->setParent(PageControl1->tabBar());
+    PageControl1->tabBar()->setStyle(tabStyle);
     TabSheet6 = MakePage(PageControl1, QStringLiteral("TabSheet6"), QStringLiteral("O aplikaci"));
     TabSheet1 = MakePage(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Otázky 1-3"));
     TabSheet2 = MakePage(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("otázky 4-6"));
@@ -234,18 +272,16 @@ void TForm1::CreateControls()
 
     // Bottom row, visible whichever page is active.
     Label30 = MakeLabel(this, QStringLiteral("Label30"), QStringLiteral("Zbývající čas: 15 min  0 s"),
-                        {0, 512, 153, 19});
-    Label30->setFont(TimesFont(16));
+                        {0, 512, 153, 19}, TimesFont(16));
     Label30->setVisible(false);
     Button1 = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("O aplikaci"), {168, 512, 121, 25});
-    Label16 = MakeLabel(this, QStringLiteral("Label16"), QStringLiteral("© 2026 tým Kvizomat"), {312, 512, 150, 19});
-    Label16->setFont(TimesFont(16));
+    Label16 = MakeLabel(this, QStringLiteral("Label16"), QStringLiteral("© 2026 tým Kvizomat"), {312, 512, 150, 19},
+                        TimesFont(16));
 
     // First page: the introduction, the start button and the admin controls.
     QWidget* const intro = TabSheet6;
     Label18 = MakeLabel(intro, QStringLiteral("Label18"), QStringLiteral("Kvizomat z oblasti výpočetní techniky"),
-                        {56, 16, 339, 23});
-    Label18->setFont(TimesFont(21));
+                        {56, 16, 339, 23}, TimesFont(21));
     Label20 = MakeLabel(
         intro, QStringLiteral("Label20"),
         QStringLiteral("Tato aplikaci má za úkol testovat základní znalosti z oblasti výpočetní techniky."),
@@ -260,8 +296,8 @@ void TForm1::CreateControls()
     Label32 = MakeLabel(intro, QStringLiteral("Label32"),
                         QStringLiteral("Pokud nevyberete žádnou možnost, bude to považováno za chybu."),
                         {64, 112, 320, 13});
-    Label22 = MakeLabel(intro, QStringLiteral("Label22"), QStringLiteral("Čas na vyhotovení testu je maximálně 15 minut."),
-                        {64, 128, 224, 13});
+    Label22 = MakeLabel(intro, QStringLiteral("Label22"),
+                        QStringLiteral("Čas na vyhotovení testu je maximálně 15 minut."), {64, 128, 224, 13});
 
     Edit1 = MakeEdit(intro, QStringLiteral("Edit1"), QStringLiteral("Heslo pro přístup do admin sekce"),
                      {112, 168, 177, 21});
@@ -275,7 +311,8 @@ void TForm1::CreateControls()
 
     Label31 = MakeLabel(intro, QStringLiteral("Label31"), QStringLiteral("Aktuální čas"), {56, 208, 59, 13});
     Label31->setVisible(false);
-    Label29 = MakeLabel(intro, QStringLiteral("Label29"), QStringLiteral("Uplynulý čas (sekundy)"), {168, 208, 109, 13});
+    Label29 =
+        MakeLabel(intro, QStringLiteral("Label29"), QStringLiteral("Uplynulý čas (sekundy)"), {168, 208, 109, 13});
     Label29->setVisible(false);
     Label25 = MakeLabel(intro, QStringLiteral("Label25"), QStringLiteral("Čas spuštění testu"), {304, 208, 87, 13});
     Label25->setVisible(false);
@@ -333,18 +370,22 @@ void TForm1::CreateControls()
     // Evaluation controls below the last group.
     QWidget* const lastPage = TabSheet5;
     Label17 = MakeLabel(lastPage, QStringLiteral("Label17"),
-                        QStringLiteral("Pokračujte tlačítkem Spusť test na záložce O aplikaci"), {72, 416, 312, 16});
+                        QStringLiteral("Pokračujte tlačítkem Spusť test na záložce O aplikaci"), {72, 416, 312, 16},
+                        SansFont(13));
     Label24 = MakeLabel(lastPage, QStringLiteral("Label24"), QStringLiteral("Zbývající čas: 15 min 50 s"),
-                        {152, 416, 150, 16});
+                        {152, 416, 150, 16}, SansFont(13));
     Label27 = MakeLabel(lastPage, QStringLiteral("Label27"), QStringLiteral("Počet dosažených bodů je "),
-                        {128, 416, 162, 16});
+                        {128, 416, 162, 16}, SansFont(13));
     Label28 = MakeLabel(lastPage, QStringLiteral("Label28"), QStringLiteral("Test ještě nebyl spuštěn!"),
-                        {144, 416, 148, 16});
+                        {144, 416, 148, 16}, SansFont(13));
+    // Sized once for their widest texts: the clock rewrites the remaining time
+    // every second (two-digit seconds, as Label24's sample), and the evaluation
+    // appends the two-character score.
+    FitToText(Label30, Label24->text());
+    FitToText(Label27, Label27->text() + QStringLiteral("15"));
     const QColor red(255, 0, 0);
     const QColor green(0, 128, 0);
     const QColor black(0, 0, 0);
-    for (QLabel* status : {Label17, Label24, Label27, Label28})
-        status->setFont(SansFont(13));
     SetTextColour(Label17, red);
     SetTextColour(Label24, black);
     SetTextColour(Label27, green);

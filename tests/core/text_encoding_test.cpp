@@ -69,6 +69,22 @@ TEST(Windows1250, DecodesMixedText)
     }
 }
 
+TEST(Windows1250, TextDecodesAsItsBytesDo)
+{
+    // Runs of ASCII and of two- and three-byte characters, at every length
+    // and offset, so that each byte sits at each place of a word.
+    const std::string mix = "ab\xE8\x9A\x80\x84xyz12345\xF8\xED\xFF\x96qrstuvwxyz\xC8\x85\x8A!";
+    for (std::size_t start = 0; start < mix.size(); ++start) {
+        for (std::size_t length = 0; start + length <= mix.size(); ++length) {
+            const std::string bytes = mix.substr(start, length);
+            std::string expected;
+            for (const char byte : bytes)
+                expected += DecodeWindows1250(std::string(1, byte));
+            ASSERT_EQ(DecodeWindows1250(bytes), expected) << "from " << start << ", " << length << " bytes";
+        }
+    }
+}
+
 TEST(Windows1250, UnmappableAndMalformedBecomeQuestionMarks)
 {
     struct Case {
