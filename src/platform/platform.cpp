@@ -78,7 +78,10 @@ kvizomat::TimeFormat SystemPlatform::LongTimeFormat() const
 {
     const QLocale locale = QLocale::system();
     kvizomat::TimeFormat format;
-    const QString pattern = locale.timeFormat(QLocale::LongFormat);
+    QString pattern = locale.timeFormat(QLocale::LongFormat);
+    // Newer locale data puts a (narrow) no-break space before AM/PM; the
+    // question-set selection counts on a plain blank there.
+    pattern.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
     if (!pattern.isEmpty())
         format.pattern = pattern.toStdString();
     format.amDesignator = locale.amText().toStdString();

@@ -257,8 +257,9 @@ void TForm1::CreateControls()
     setAutoFillBackground(true);
 
     // Pages, in the page-index order the whole program counts by.
+    // Aligned to the top: the full client width, a fixed height.
     PageControl1 = new QTabWidget(this);
-    Place(PageControl1, QStringLiteral("PageControl1"), {0, 0, 482, 505});
+    Place(PageControl1, QStringLiteral("PageControl1"), {0, 0, 490, 505});
     auto* tabStyle = new CompactTabStyle;
     tabStyle->setParent(PageControl1->tabBar());
     PageControl1->tabBar()->setStyle(tabStyle);
