@@ -36,5 +36,10 @@ protected:
 private:
     using QObject::QObject;
 
-    static void Quit() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
+    // exit(), not quit(): since Qt 6 quit() first closes every window, and
+    // the main window would ask whether to end the program.
+    static void Quit()
+    {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
 };

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include "platform/fonts.h"
 #include "test/test.h"
 #include "test_about/test_about.h"
 #include "test_vyhodnoceni/test_vyhodnoceni.h"
@@ -13,17 +14,8 @@ namespace kvizomat {
 
 void SetUpFonts(QApplication& application)
 {
-    // Liberation fonts share the metrics of the fonts the layout was drawn
-    // with, so texts fit their designed widths.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
-    windowFont.setPixelSize(11);
-    windowFont.setStyleHint(QFont::SansSerif);
-    application.setFont(windowFont);
+    platform::InstallFontSubstitutions();
+    application.setFont(platform::SansFont(11));
 }
 
 void CreateWindows()
@@ -48,10 +40,12 @@ int RunProgram(int argc, char** argv, const std::function<void()>& afterFirstSho
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kvizomat"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/keyboard.svg")));
     SetUpFonts(application);
 
     CreateWindows();
+    // The main window's own icon, shared: every QIcon made from the SVG file
+    // parses it anew.
+    QApplication::setWindowIcon(Form1->windowIcon());
     Form1->show();
     if (afterFirstShow)
         QTimer::singleShot(0, afterFirstShow);

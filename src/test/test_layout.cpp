@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "platform/fonts.h"
 #include "platform/text.h"
 
 namespace {
@@ -145,30 +146,6 @@ void Place(QWidget* widget, const QString& name, const Rect& rect)
     widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
 }
 
-QFont PixelFont(const QString& family, int pixelSize)
-{
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QFont TimesFont(int pixelSize)
-{
-    QFont font = PixelFont(QStringLiteral("Times New Roman"), pixelSize);
-    font.setStyleHint(QFont::Serif);
-    // Whole-pixel hinted advances, as the layout was measured with: unhinted,
-    // the remaining time runs into the button beside it.
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
-}
-
-QFont SansFont(int pixelSize)
-{
-    QFont font = PixelFont(QStringLiteral("MS Sans Serif"), pixelSize);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
 void SetTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -273,16 +250,16 @@ void TForm1::CreateControls()
 
     // Bottom row, visible whichever page is active.
     Label30 = MakeLabel(this, QStringLiteral("Label30"), QStringLiteral("Zbývající čas: 15 min  0 s"),
-                        {0, 512, 153, 19}, TimesFont(16));
+                        {0, 512, 153, 19}, platform::TimesFont(16));
     Label30->setVisible(false);
     Button1 = MakeButton(this, QStringLiteral("Button1"), QStringLiteral("O aplikaci"), {168, 512, 121, 25});
     Label16 = MakeLabel(this, QStringLiteral("Label16"), QStringLiteral("© 2026 tým Kvizomat"), {312, 512, 150, 19},
-                        TimesFont(16));
+                        platform::TimesFont(16));
 
     // First page: the introduction, the start button and the admin controls.
     QWidget* const intro = TabSheet6;
     Label18 = MakeLabel(intro, QStringLiteral("Label18"), QStringLiteral("Kvizomat z oblasti výpočetní techniky"),
-                        {56, 16, 339, 23}, TimesFont(21));
+                        {56, 16, 339, 23}, platform::TimesFont(21));
     Label20 = MakeLabel(
         intro, QStringLiteral("Label20"),
         QStringLiteral("Tato aplikaci má za úkol testovat základní znalosti z oblasti výpočetní techniky."),
@@ -337,7 +314,7 @@ void TForm1::CreateControls()
     ListBox1->setVisible(false);
 
     Button5 = MakeButton(intro, QStringLiteral("Button5"), QStringLiteral("Spusť test"), {168, 448, 113, 25});
-    Button5->setFont(TimesFont(19));
+    Button5->setFont(platform::TimesFont(19));
 
     // Question pages: fifteen groups, three to a page, placed by the question-position rule.
     const QString answerCaptions[kAnswersPerQuestion] = {QStringLiteral("odpoved a"), QStringLiteral("odpoved b"),
@@ -372,13 +349,13 @@ void TForm1::CreateControls()
     QWidget* const lastPage = TabSheet5;
     Label17 = MakeLabel(lastPage, QStringLiteral("Label17"),
                         QStringLiteral("Pokračujte tlačítkem Spusť test na záložce O aplikaci"), {72, 416, 312, 16},
-                        SansFont(13));
+                        platform::SansFont(13));
     Label24 = MakeLabel(lastPage, QStringLiteral("Label24"), QStringLiteral("Zbývající čas: 15 min 50 s"),
-                        {152, 416, 150, 16}, SansFont(13));
+                        {152, 416, 150, 16}, platform::SansFont(13));
     Label27 = MakeLabel(lastPage, QStringLiteral("Label27"), QStringLiteral("Počet dosažených bodů je "),
-                        {128, 416, 162, 16}, SansFont(13));
+                        {128, 416, 162, 16}, platform::SansFont(13));
     Label28 = MakeLabel(lastPage, QStringLiteral("Label28"), QStringLiteral("Test ještě nebyl spuštěn!"),
-                        {144, 416, 148, 16}, SansFont(13));
+                        {144, 416, 148, 16}, platform::SansFont(13));
     // Sized once for their widest texts: the clock rewrites the remaining time
     // every second (two-digit seconds, as Label24's sample), and the evaluation
     // appends the two-character score.
@@ -396,7 +373,7 @@ void TForm1::CreateControls()
     Label27->setVisible(false);
 
     Button2 = MakeButton(lastPage, QStringLiteral("Button2"), QStringLiteral("Vyhodnotit"), {168, 440, 113, 25});
-    Button2->setFont(TimesFont(16));
+    Button2->setFont(platform::TimesFont(16));
     Button2->setEnabled(false);
     Button8 = MakeButton(lastPage, QStringLiteral("Button8"), QStringLiteral("Nový test"), {168, 440, 113, 25});
     Button8->setVisible(false);

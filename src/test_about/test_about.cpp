@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "platform/fonts.h"
 #include "platform/handler_guard.h"
 #include "platform/platform.h"
 
@@ -30,22 +31,6 @@ const QString kMailBody;
 
 // Where "Kopírovat adresu do schránky" leaves the caret in the e-mail field.
 constexpr int kCaretAfterCopy = 20;
-
-QFont WindowFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
-
-QFont TimesFont(int pixelSize)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 // The layout was measured in MS Sans Serif, which is narrower than the fonts
 // that stand in for it here. Like a self-sizing label, a text grows its
@@ -92,7 +77,7 @@ QLineEdit* NewLinkField(QWidget* parent, const QString& name, const QRect& geome
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     palette.setColor(QPalette::Text, QColor(0, 0, 128));
     field->setPalette(palette);
-    QFont font = WindowFont();
+    QFont font = platform::SansFont(11);
     font.setUnderline(true);
     field->setFont(font);
     // After setReadOnly, which would put the arrow cursor back.
@@ -124,7 +109,7 @@ void TAboutBox::CreateControls()
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(298, 356);
-    setFont(WindowFont());
+    setFont(platform::SansFont(11));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -136,7 +121,7 @@ void TAboutBox::CreateControls()
     Panel1->setMidLineWidth(0);
 
     ProductName = NewLabel(Panel1, QStringLiteral("ProductName"), {40, 16, 198, 21}, QStringLiteral("Kvizomat"));
-    ProductName->setFont(TimesFont(19));
+    ProductName->setFont(platform::TimesFont(19));
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
@@ -146,7 +131,7 @@ void TAboutBox::CreateControls()
     ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/about.png")));
 
     Label3 = NewLabel(Panel1, QStringLiteral("Label3"), {112, 56, 136, 19}, QStringLiteral("Autor: tým Kvizomat"));
-    Label3->setFont(TimesFont(16));
+    Label3->setFont(platform::TimesFont(16));
     Version = NewLabel(Panel1, QStringLiteral("Version"), {112, 80, 104, 13}, QStringLiteral("Verze programu: 1.3.1"));
     Copyright = NewLabel(Panel1, QStringLiteral("Copyright"), {16, 128, 162, 13}, QStringLiteral("© 2026 tým Kvizomat"));
     Comments = NewWrappingLabel(Panel1, QStringLiteral("Comments"), {16, 152, 127, 13}, QString());

@@ -19,6 +19,7 @@
 
 #include "core/evaluation.h"
 #include "core/question_file.h"
+#include "platform/fonts.h"
 #include "platform/handler_guard.h"
 #include "platform/text.h"
 #include "test/test.h"
@@ -262,9 +263,7 @@ void TAboutBox1::CreateControls()
     Shape2->hide();
     Shape3->hide();
 
-    QFont noteFont(QStringLiteral("Times New Roman"));
-    noteFont.setPixelSize(19);
-    noteFont.setStyleHint(QFont::Serif);
+    const QFont noteFont = platform::TimesFont(19);
     Label1 = CreateLabel(GroupBox3, QStringLiteral("Label1"), QString(), 72, 48);
     Label1->setFont(noteFont);
     Label1->setText(QStringLiteral("Otázka byla zodpovězena správně"));
