@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/question_file_internal.h"
 #include "core/text_encoding.h"
 
 namespace kvizomat {
@@ -26,30 +27,44 @@ const char* Find(const char* p, const char* end, char c)
     return found ? static_cast<const char*>(found) : end;
 }
 
+// Visits each line of `text` that a line end closes and returns where the
+// unfinished rest begins. No line end lies before `searchFrom`. A CR as the
+// last byte closes its line; a LF right after it, in the next chunk, is the
+// caller's to skip.
 template <typename Visit>
-void ForEachLine(std::string_view bytes, Visit&& visit)
+std::size_t ForEachClosedLine(std::string_view text, std::size_t searchFrom, Visit&& visit)
 {
-    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
-        bytes = bytes.substr(0, nul);
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
     // Each kind of line end is looked for again only once it has been passed,
     // so a file without CRs (or without LFs) is searched for them once.
-    const char* nextLf = Find(p, end, '\n');
-    const char* nextCr = Find(p, end, '\r');
-    while (p != end) {
+    const char* nextLf = Find(begin + searchFrom, end, '\n');
+    const char* nextCr = Find(begin + searchFrom, end, '\r');
+    for (;;) {
         if (nextLf < p)
             nextLf = Find(p, end, '\n');
         if (nextCr < p)
             nextCr = Find(p, end, '\r');
         const char* const lineEnd = std::min(nextLf, nextCr);
-        visit(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
         if (lineEnd == end)
             break;
+        visit(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
         p = lineEnd + 1;
         if (*lineEnd == '\r' && p != end && *p == '\n')
             ++p;
     }
+    return static_cast<std::size_t>(p - begin);
+}
+
+// The lines of a text that has no NUL and ends here: the rest after the last
+// line end is a line unless it is empty.
+template <typename Visit>
+void ForEachFinalLine(std::string_view text, std::size_t searchFrom, Visit&& visit)
+{
+    const std::size_t rest = ForEachClosedLine(text, searchFrom, visit);
+    if (rest != text.size())
+        visit(text.substr(rest));
 }
 
 std::string FailureText(const char* what, const fs::path& file, int error)
@@ -61,15 +76,12 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-
-    std::string_view view() const { return {data.get(), size}; }
-};
-
-FileBytes ReadWholeFile(const fs::path& file)
+// Reads a chunk at a time, so that a large file never sits in memory whole
+// next to its decoded lines. The unfinished line at a chunk's end moves to
+// the buffer's start and the next chunk is read in after it.
+std::vector<std::string> LoadLines(const fs::path& file, std::size_t chunkBytes)
 {
+    chunkBytes = std::max<std::size_t>(chunkBytes, 1);
     errno = 0;
     const std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
     if (!stream)
@@ -77,33 +89,69 @@ FileBytes ReadWholeFile(const fs::path& file)
     // Unbuffered: fread then reads straight into our buffer.
     std::setvbuf(stream.get(), nullptr, _IONBF, 0);
 
+    // Reading stops at the file's size as it stands now. A size of 0 may be
+    // a file whose length only reading tells: such a file is read to its end.
     std::error_code sizeError;
-    const std::uintmax_t expected = fs::file_size(file, sizeError);
-    const bool sizeKnown = !sizeError && expected > 0;
-    std::size_t capacity = sizeKnown ? static_cast<std::size_t>(expected) : 4096;
-    // Left uninitialised: the read fills it, and zeroing megabytes first
-    // would cost as much again.
-    FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    const std::uintmax_t fileSize = fs::file_size(file, sizeError);
+    const bool sizeKnown = !sizeError && fileSize > 0;
+    std::uintmax_t unread = sizeKnown ? fileSize : UINTMAX_MAX;
+    std::size_t capacity = static_cast<std::size_t>(std::min<std::uintmax_t>(chunkBytes, unread));
+    // Left uninitialised: the reads fill it.
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t kept = 0;  // the unfinished line, at the buffer's start
+    bool skipLf = false;   // the previous chunk ended in a CR that ended a line
+    std::vector<std::string> lines;
+    const auto decode = [&lines](std::string_view line) { lines.push_back(DecodeWindows1250(line)); };
     for (;;) {
-        errno = 0;
-        bytes.size += std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, stream.get());
-        if (bytes.size < capacity) {
-            if (std::ferror(stream.get())) {
-                const int error = errno ? errno : EIO;
-                // Opening a folder succeeds here; only reading it fails.
-                throw FileReadError(FailureText(error == EISDIR ? "Cannot open file" : "Cannot read file", file, error));
-            }
-            break;
+        if (kept == capacity) {
+            // One line fills the buffer. Make room for the rest of the file
+            // at once rather than copying the line again at every doubling;
+            // the reads still fill it a chunk at a time, and pages that no
+            // read reaches take up no memory.
+            const std::size_t larger =
+                kept + static_cast<std::size_t>(sizeKnown ? unread : std::max<std::size_t>(capacity, chunkBytes));
+            auto grown = std::make_unique_for_overwrite<char[]>(larger);
+            std::memcpy(grown.get(), buffer.get(), kept);
+            buffer = std::move(grown);
+            capacity = larger;
         }
-        // The file's own size was read: that is the whole file as it stood.
-        if (sizeKnown)
-            break;
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-        std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-        bytes.data = std::move(larger);
-        capacity *= 2;
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(std::min(capacity - kept, chunkBytes), unread));
+        errno = 0;
+        const std::size_t got = std::fread(buffer.get() + kept, 1, wanted, stream.get());
+        if (got < wanted && std::ferror(stream.get())) {
+            const int error = errno ? errno : EIO;
+            // Opening a folder succeeds here; only reading it fails.
+            throw FileReadError(FailureText(error == EISDIR ? "Cannot open file" : "Cannot read file", file, error));
+        }
+        unread -= got;
+        bool last = got < wanted || unread == 0;
+
+        // A LF that completes a CR LF split by the chunk border ends nothing.
+        // (After a CR nothing was kept, so the LF is the buffer's first byte.)
+        const std::size_t start = skipLf && got > 0 && buffer[0] == '\n' ? 1 : 0;
+        std::size_t filled = kept + got;
+        // Only the new bytes can hold a NUL: the kept ones were looked at.
+        if (const void* nul = std::memchr(buffer.get() + kept + start, '\0', filled - kept - start)) {
+            filled = static_cast<std::size_t>(static_cast<const char*>(nul) - buffer.get());
+            last = true;
+        }
+        const std::string_view text(buffer.get() + start, filled - start);
+
+        if (last) {
+            // Counting first costs one more fast scan but no over-sized list,
+            // which matters for a file of many short lines read in one go.
+            std::size_t count = 0;
+            ForEachFinalLine(text, kept, [&count](std::string_view) { ++count; });
+            lines.reserve(lines.size() + count);
+            ForEachFinalLine(text, kept, decode);
+            return lines;
+        }
+        const std::size_t rest = ForEachClosedLine(text, kept, decode);
+        skipLf = rest == text.size() && !text.empty() && text.back() == '\r';
+        kept = text.size() - rest;
+        std::memmove(buffer.get(), text.data() + rest, kept);
     }
-    return bytes;
 }
 
 bool IsUtf8Continuation(char byte)
@@ -162,23 +210,21 @@ int SelectQuestionSet(std::string_view startTimeText)
 
 std::vector<std::string_view> SplitLines(std::string_view bytes)
 {
+    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
     std::vector<std::string_view> lines;
-    ForEachLine(bytes, [&lines](std::string_view line) { lines.push_back(line); });
+    ForEachFinalLine(bytes, 0, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
-std::vector<std::string> LoadQuestionSource(const std::filesystem::path& path)
+std::vector<std::string> LoadQuestionSource(const std::filesystem::path& file)
 {
-    const FileBytes file = ReadWholeFile(path);
-    const std::string_view bytes = file.view();
-    // Counting first costs one more fast scan but no over-sized list, which
-    // matters for a file of many short lines.
-    std::size_t count = 0;
-    ForEachLine(bytes, [&count](std::string_view) { ++count; });
-    std::vector<std::string> lines;
-    lines.reserve(count);
-    ForEachLine(bytes, [&lines](std::string_view line) { lines.push_back(DecodeWindows1250(line)); });
-    return lines;
+    return LoadLines(file, internal::QuestionFileChunkBytes);
+}
+
+std::vector<std::string> internal::LoadQuestionSource(const std::filesystem::path& file, std::size_t chunkBytes)
+{
+    return LoadLines(file, chunkBytes);
 }
 
 QuestionLineNumbers QuestionLines(int position)

@@ -5,17 +5,24 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "core/clock_text.h"
+#include "core/question_file_internal.h"
+#include "core/text_encoding.h"
 
 namespace kvizomat {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 // A fresh folder per test, removed with everything in it.
 class TempFolder {
@@ -48,6 +55,15 @@ public:
 private:
     fs::path path_;
 };
+
+// What loading must give: the whole text split at once, each line decoded.
+std::vector<std::string> DecodedLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    for (const std::string_view line : SplitLines(bytes))
+        lines.push_back(DecodeWindows1250(line));
+    return lines;
+}
 
 TEST(QuestionFiles, NamesAreDubo01ToDubo05)
 {
@@ -186,6 +202,89 @@ TEST(QuestionFiles, LoadReadsLargeFileWhole)
     ASSERT_EQ(lines.size(), 20000u);
     EXPECT_EQ(lines.front(), "řádek 0");
     EXPECT_EQ(lines.back(), "řádek 19999");
+    EXPECT_EQ(lines, DecodedLines(bytes));
+
+    // A line longer than several chunks, between short ones.
+    const std::string longLine =
+        "a\r\n" + std::string(3 * internal::QuestionFileChunkBytes + 5, '\xE8') + "\r\nb\r\n";
+    EXPECT_EQ(LoadQuestionSource(folder.Write("long.dll", longLine)), DecodedLines(longLine));
+}
+
+// Texts whose line ends, NULs and long lines land on every chunk border when
+// read a few bytes at a time.
+std::vector<std::pair<std::string, std::string>> ChunkBorderTexts()
+{
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"empty", ""},
+        {"only CR LF", "\r\n"},
+        {"only CR", "\r"},
+        {"CR LF runs", "a\r\nb\r\nc\r\n\r\n\r\nd"},
+        {"lone CRs and LFs", "\r\r\n\n\ra\rb\nc\n\r"},
+        {"LF CR is two line ends", "ab\n\rcd\n\r\n\r"},
+        {"CR CR LF", "abc\r\r\ndef\r\r\n"},
+        {"CR LF, then CRs last", "ab\r\n\r\r"},
+        {"no line end", "Ot\xE1zka bez konce \xF8\xE1" "dku"},
+        {"NUL in a later chunk", "abc\r\ndefgh\r\nij\0kl\r\nmn"s},
+        {"NUL right after a CR", "abcdefg\r\0\nxyz"s},
+        {"NUL right after a line end", "abcdefg\r\n\0\r\nx"s},
+        {"NUL first", "\0abc\r\n"s},
+        {"lines longer than a chunk", std::string(40, 'x') + "\r\n" + std::string(37, 'y') + "\r" +
+                                          std::string(17, 'z') + "\n" + std::string(33, 'w')},
+        {"long line, final line end", std::string(50, '\xE8') + "\r\n"},
+        {"Czech letters", "Ot\xE1zka\r\nmy\x9A\rkl\xE1vesnice\n\x8A\x8D\x8E\xC8\xD8\r\n\xF8\xE1" "dek"},
+    };
+    // Random mixes of letters, line ends and the odd NUL find the orders
+    // nobody thought of.
+    std::mt19937 random(1250);
+    const char alphabet[] = {'a', 'b', '\xE1', '\x9A', '\r', '\r', '\n', '\n'};
+    for (int i = 0; i < 12; ++i) {
+        std::string text(20 + random() % 60, ' ');
+        for (char& c : text)
+            c = alphabet[random() % sizeof alphabet];
+        if (i % 3 == 2)
+            text[10 + random() % (text.size() - 10)] = '\0';
+        texts.emplace_back("random " + std::to_string(i), text);
+    }
+    return texts;
+}
+
+TEST(QuestionFiles, LoadInChunksGivesTheLinesOfTheWholeText)
+{
+    TempFolder folder;
+    for (const auto& [name, bytes] : ChunkBorderTexts()) {
+        const fs::path file = folder.Write("dubo01.dll", bytes);
+        const std::vector<std::string> expected = DecodedLines(bytes);
+        for (std::size_t chunk = 1; chunk <= 16; ++chunk)
+            EXPECT_EQ(internal::LoadQuestionSource(file, chunk), expected) << name << ", chunk " << chunk;
+        EXPECT_EQ(LoadQuestionSource(file), expected) << name;
+    }
+}
+
+// A pipe reports no size, so it is read to its end instead of up to a size.
+TEST(QuestionFiles, LoadInChunksFromSourceOfUnknownSize)
+{
+    TempFolder folder;
+    const fs::path pipe = folder.path() / "dubo01.dll";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    for (const auto& [name, bytes] : ChunkBorderTexts()) {
+        for (const std::size_t chunk : {1, 3, 7}) {
+            // Opening a pipe waits for the other end, so the writer needs a
+            // thread of its own. Its one write is smaller than the pipe's
+            // buffer, so it is done before the reader sees a byte of it.
+            ssize_t written = -1;
+            std::thread writer([&pipe, &bytes = bytes, &written] {
+                const int fd = ::open(pipe.c_str(), O_WRONLY);
+                if (fd >= 0) {
+                    written = ::write(fd, bytes.data(), bytes.size());
+                    ::close(fd);
+                }
+            });
+            const std::vector<std::string> lines = internal::LoadQuestionSource(pipe, chunk);
+            writer.join();
+            ASSERT_EQ(written, static_cast<ssize_t>(bytes.size()));
+            EXPECT_EQ(lines, DecodedLines(bytes)) << name << ", chunk " << chunk;
+        }
+    }
 }
 
 TEST(QuestionFiles, LoadFailureCarriesSystemReason)
