@@ -1,3 +1,4 @@
+#include <optional>
 #include <memory>
 
 #include <QAction>
@@ -10,8 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/fake_platform.h"
-#include "test/program.h"
+#include "support/windows_fixture.h"
 #include "test/test.h"
 #include "test_about/test_about.h"
 
@@ -31,7 +31,6 @@ class TestAboutBox : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -56,21 +55,12 @@ private:
     // Chooses an item the way the user does, by clicking it in the open menu.
     void ClickMenuItem(QAction* item);
 
-    std::unique_ptr<FakePlatform> fake_;
-    std::unique_ptr<platform::ScopedPlatform> scopedPlatform_;
+    std::optional<WindowsFixture> windows_;
 };
-
-void TestAboutBox::initTestCase()
-{
-    kvizomat::SetUpFonts(*qApp);
-}
 
 void TestAboutBox::init()
 {
-    fake_ = std::make_unique<FakePlatform>();
-    scopedPlatform_ = std::make_unique<platform::ScopedPlatform>(*fake_);
-    kvizomat::CreateWindows();
-    Form1->Timer1->stop();
+    windows_.emplace(WindowsFixture::MainWindow::Hidden);
     AboutBox->show();
     QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
 }
@@ -84,9 +74,7 @@ void TestAboutBox::cleanup()
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows)
         QVERIFY2(!window->isVisible(), qPrintable(window->objectName() + QStringLiteral(" left open")));
-    kvizomat::DestroyWindows();
-    scopedPlatform_.reset();
-    fake_.reset();
+    windows_.reset();
 }
 
 void TestAboutBox::OpenMenu(Opener opener)
@@ -118,8 +106,8 @@ void TestAboutBox::ClickMenuItem(QAction* item)
 void TestAboutBox::leftClickOnEmailOpensMenuOnly()
 {
     OpenMenu(Opener::LeftClickOnEmail);
-    QCOMPARE(fake_->openedLinks, QStringList());
-    QCOMPARE(fake_->clipboard, QString());
+    QCOMPARE(windows_->system().openedLinks, QStringList());
+    QCOMPARE(windows_->system().clipboard, QString());
     QCOMPARE(AboutBox->PopupMenu1->actions(),
              (QList<QAction*>{AboutBox->Poslatemail1, AboutBox->copyToClipbrd}));
     QCOMPARE(AboutBox->Poslatemail1->text(), QStringLiteral("Poslat email"));
@@ -163,7 +151,7 @@ void TestAboutBox::rightClickOpensMenuAtMouse()
 
     OpenMenu(opener);
     QCOMPARE(AboutBox->PopupMenu1->pos(), field->mapToGlobal(QPoint(10, 5)));
-    QCOMPARE(fake_->openedLinks, QStringList());
+    QCOMPARE(windows_->system().openedLinks, QStringList());
 }
 
 void TestAboutBox::sendMailStartsMailToAddress_data()
@@ -180,9 +168,9 @@ void TestAboutBox::sendMailStartsMailToAddress()
 
     OpenMenu(opener);
     ClickMenuItem(AboutBox->Poslatemail1);
-    QCOMPARE(fake_->openedLinks, QStringList{QStringLiteral("mailto:kontakt@kvizomat.example?subject=Hodiny&body=")});
-    QCOMPARE(fake_->clipboard, QString());
-    QCOMPARE(fake_->messages.size(), 0);
+    QCOMPARE(windows_->system().openedLinks, QStringList{QStringLiteral("mailto:kontakt@kvizomat.example?subject=Hodiny&body=")});
+    QCOMPARE(windows_->system().clipboard, QString());
+    QCOMPARE(windows_->system().messages.size(), 0);
 }
 
 void TestAboutBox::copyPutsAddressOnClipboard_data()
@@ -211,21 +199,21 @@ void TestAboutBox::copyPutsAddressOnClipboard()
 
     OpenMenu(opener);
     ClickMenuItem(AboutBox->copyToClipbrd);
-    QCOMPARE(fake_->clipboard, fieldText);
+    QCOMPARE(windows_->system().clipboard, fieldText);
     QCOMPARE(email->cursorPosition(), caret);
     QVERIFY(!email->hasSelectedText());
     QCOMPARE(email->text(), fieldText);
     QCOMPARE(AboutBox->Edit2->selectedText(), QString());
-    QCOMPARE(fake_->openedLinks, QStringList());
+    QCOMPARE(windows_->system().openedLinks, QStringList());
 }
 
 void TestAboutBox::leftClickOnWebOpensItAtOnce()
 {
     QCOMPARE(AboutBox->Edit2->text(), kWeb);
     QTest::mouseClick(AboutBox->Edit2, Qt::LeftButton, {}, AboutBox->Edit2->rect().center());
-    QCOMPARE(fake_->openedLinks, QStringList{kWeb});
+    QCOMPARE(windows_->system().openedLinks, QStringList{kWeb});
     QVERIFY(!AboutBox->PopupMenu1->isVisible());
-    QCOMPARE(fake_->messages.size(), 0);
+    QCOMPARE(windows_->system().messages.size(), 0);
 }
 
 void TestAboutBox::typingChangesNothing_data()
@@ -277,7 +265,7 @@ void TestAboutBox::enterPressesOk()
     QCOMPARE(clicked.count(), 1);
     QVERIFY(AboutBox->isHidden());
     QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
-    QCOMPARE(fake_->openedLinks, QStringList());
+    QCOMPARE(windows_->system().openedLinks, QStringList());
 }
 
 QTEST_MAIN(TestAboutBox)

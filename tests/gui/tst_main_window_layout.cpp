@@ -17,8 +17,7 @@
 #include <QTimer>
 
 #include "platform/platform.h"
-#include "support/fake_platform.h"
-#include "test/program.h"
+#include "support/windows_fixture.h"
 #include "test/test.h"
 
 namespace {
@@ -61,7 +60,6 @@ class TestMainWindowLayout : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -79,30 +77,18 @@ private slots:
     void answersStandOnTheSameRows();
 
 private:
-    std::unique_ptr<FakePlatform> fake_;
-    std::optional<platform::ScopedPlatform> scoped_;
+    std::optional<WindowsFixture> windows_;
 };
-
-void TestMainWindowLayout::initTestCase()
-{
-    kvizomat::SetUpFonts(*qApp);
-}
 
 void TestMainWindowLayout::init()
 {
-    fake_ = std::make_unique<FakePlatform>();
-    scoped_.emplace(*fake_);
-    kvizomat::CreateWindows();
-    Form1->Timer1->stop();
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    windows_.emplace();
+    QVERIFY(Form1->isVisible());
 }
 
 void TestMainWindowLayout::cleanup()
 {
-    kvizomat::DestroyWindows();
-    scoped_.reset();
-    fake_.reset();
+    windows_.reset();
     for (const QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
 }

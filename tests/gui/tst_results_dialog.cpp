@@ -1,3 +1,4 @@
+#include <optional>
 #include <memory>
 
 #include <QApplication>
@@ -10,8 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "support/fake_platform.h"
-#include "test/program.h"
+#include "support/windows_fixture.h"
 #include "test/test.h"
 #include "test_vyhodnoceni/test_vyhodnoceni.h"
 
@@ -68,7 +68,6 @@ class TestResultsDialog : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -97,21 +96,12 @@ private:
     bool ShowDialog();
     bool CloseDialog();
 
-    std::unique_ptr<FakePlatform> fake_;
-    std::unique_ptr<platform::ScopedPlatform> scopedPlatform_;
+    std::optional<WindowsFixture> windows_;
 };
-
-void TestResultsDialog::initTestCase()
-{
-    kvizomat::SetUpFonts(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-}
 
 void TestResultsDialog::init()
 {
-    fake_ = std::make_unique<FakePlatform>();
-    scopedPlatform_ = std::make_unique<platform::ScopedPlatform>(*fake_);
-    kvizomat::CreateWindows();
-    Form1->Timer1->stop();
+    windows_.emplace(WindowsFixture::MainWindow::Hidden);
     FillQuestionSource(SourceLines(0, 75));
 }
 
@@ -121,9 +111,7 @@ void TestResultsDialog::cleanup()
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
             visibleWindows << window->objectName() + QLatin1Char(' ') + window->windowTitle();
-    kvizomat::DestroyWindows();
-    scopedPlatform_.reset();
-    fake_.reset();
+    windows_.reset();
     QVERIFY2(visibleWindows.isEmpty(), qPrintable(visibleWindows.join(QStringLiteral(", "))));
 }
 
@@ -312,7 +300,7 @@ void TestResultsDialog::solutionView()
     QCOMPARE(VisibleInReviewPanel(), SolutionView(marker));
     QCOMPARE(ReviewTexts(), SourceLines(firstLine, 4));
     QCOMPARE(AboutBox1->GroupBox3->title(), Caption(q));
-    QVERIFY(fake_->messages.isEmpty());
+    QVERIFY(windows_->system().messages.isEmpty());
     QVERIFY(CloseDialog());
 }
 
@@ -420,11 +408,11 @@ void TestResultsDialog::shortQuestionSource()
     AboutBox1->SpeedButton1b->click();
     AboutBox1->SpeedButton1->click();
     QCOMPARE(VisibleInReviewPanel(), NoteView);
-    QVERIFY(fake_->messages.isEmpty());
+    QVERIFY(windows_->system().messages.isEmpty());
 
     AboutBox1->WrongAnswerButton(q)->click();
-    QCOMPARE(fake_->TextsOf(FakePlatform::Kind::Error), QStringList{error});
-    QCOMPARE(fake_->messages.size(), 1);
+    QCOMPARE(windows_->system().TextsOf(FakePlatform::Kind::Error), QStringList{error});
+    QCOMPARE(windows_->system().messages.size(), 1);
     // The steps before the failing read took effect, the later ones did not.
     QCOMPARE(VisibleInReviewPanel(), AnswerLinesOnly);
     QCOMPARE(ReviewTexts(), textsAfter);
@@ -436,7 +424,7 @@ void TestResultsDialog::shortQuestionSource()
     QCOMPARE(VisibleInReviewPanel(), SolutionView(QStringLiteral("Shape2")));
     QCOMPARE(ReviewTexts(), SourceLines(1, 4));
     QCOMPARE(AboutBox1->GroupBox3->title(), Caption(1));
-    QCOMPARE(fake_->messages.size(), 1);
+    QCOMPARE(windows_->system().messages.size(), 1);
     QVERIFY(CloseDialog());
 }
 

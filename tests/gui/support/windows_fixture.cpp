@@ -8,7 +8,7 @@
 #include "test/program.h"
 #include "test/test.h"
 
-WindowsFixture::WindowsFixture()
+WindowsFixture::WindowsFixture(MainWindow mainWindow)
     : system_(std::make_unique<FakePlatform>())
     , installed_(std::make_unique<platform::ScopedPlatform>(*system_))
 {
@@ -19,6 +19,8 @@ WindowsFixture::WindowsFixture()
     }
     kvizomat::CreateWindows();
     Form1->Timer1->stop();
+    if (mainWindow == MainWindow::Hidden)
+        return;
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1))
         qWarning("main window was not exposed");

@@ -10,7 +10,9 @@ class TForm1;
 // real one-second timer stopped: tests tick the clock by calling the handler.
 class WindowsFixture {
 public:
-    WindowsFixture();
+    enum class MainWindow { Shown, Hidden };
+
+    explicit WindowsFixture(MainWindow mainWindow = MainWindow::Shown);
     ~WindowsFixture();
     WindowsFixture(const WindowsFixture&) = delete;
     WindowsFixture& operator=(const WindowsFixture&) = delete;
