@@ -1,11 +1,14 @@
 // The question files and the loading help shipped in data/: teachers copy and
 // edit them, so a slip there reaches pupils as a broken or misleading test.
 
+#include "core/evaluation.h"
 #include "core/question_file.h"
 #include "core/text_encoding.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +64,18 @@ std::string ExpectWindowsTextFile(const std::filesystem::path& file)
     return bytes;
 }
 
+// Characters of UTF-8 text, as a teacher counts them in an editor.
+std::size_t Characters(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
+}
+
+// The longest answer a control shows whole in every font the program uses;
+// the help file tells teachers the same.
+constexpr std::size_t MaxAnswerCharacters = 40;
+
 class SampleQuestionFile : public testing::TestWithParam<int> {};
 
 TEST_P(SampleQuestionFile, HoldsFifteenCompleteQuestions)
@@ -90,6 +105,30 @@ TEST_P(SampleQuestionFile, HoldsFifteenCompleteQuestions)
         }
         EXPECT_EQ(answers.size(), 3u) << "two answers alike";
     }
+}
+
+TEST_P(SampleQuestionFile, AnswersGiveNothingAway)
+{
+    const std::vector<std::string> lines = kvizomat::LoadQuestionSource(DataDir / kvizomat::QuestionFileName(GetParam()));
+    ASSERT_GE(lines.size(), static_cast<std::size_t>(kvizomat::CompleteQuestionSourceLines));
+
+    // A pupil who always picks the longest answer (one of the longest, at
+    // random, when several tie) must score no better than one who guesses.
+    double longestPickScore = 0;
+    for (int q = 1; q <= kvizomat::QuestionCount; ++q) {
+        const kvizomat::QuestionLineNumbers numbers = kvizomat::QuestionLines(q);
+        std::array<std::size_t, 3> lengths{};
+        for (int answer = 0; answer < 3; ++answer) {
+            lengths[answer] = Characters(lines[numbers.answers[answer]]);
+            EXPECT_LE(lengths[answer], MaxAnswerCharacters)
+                << "question " << q << ": \"" << lines[numbers.answers[answer]] << '"';
+        }
+        const std::size_t longest = *std::max_element(lengths.begin(), lengths.end());
+        const auto tied = std::count(lengths.begin(), lengths.end(), longest);
+        if (lengths[kvizomat::KeyAnswerIndex(q)] == longest)
+            longestPickScore += 1.0 / static_cast<double>(tied);
+    }
+    EXPECT_LE(longestPickScore, kvizomat::QuestionCount / 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleQuestionFile, testing::Range(1, kvizomat::QuestionSetCount + 1),

@@ -75,6 +75,8 @@ private slots:
     void clickBeforeStartChangesNothing();
     void answersStandOnTheSameRows_data();
     void answersStandOnTheSameRows();
+    void sampleTextsFitTheirControls_data();
+    void sampleTextsFitTheirControls();
 
 private:
     std::optional<WindowsFixture> windows_;
@@ -254,6 +256,37 @@ void TestMainWindowLayout::answersStandOnTheSameRows()
         const QRadioButton* same = reference.answers[i];
         QCOMPARE(answer->y() + IndicatorCentre(answer).y(), same->y() + IndicatorCentre(same).y());
         QCOMPARE(answer->x(), same->x());
+    }
+}
+
+void TestMainWindowLayout::sampleTextsFitTheirControls_data()
+{
+    // The start time's last digit of the seconds picks the file.
+    QTest::addColumn<int>("second");
+    for (int set = 1; set <= 5; ++set)
+        QTest::addRow("dubo0%d", set) << 50 + set;
+}
+
+void TestMainWindowLayout::sampleTextsFitTheirControls()
+{
+    // In the program's own fonts, not in characters: an answer wider than its
+    // radio button, or a question wider than its group, is cut off.
+    QFETCH(int, second);
+    windows_->system().now = QTime(8, 0, second);
+    windows_->StartTest();
+    QVERIFY(Form1->TestRunning());
+    for (int q = 1; q <= kQuestions; ++q) {
+        const TForm1::QuestionPosition position = Form1->Position(q);
+        for (const QRadioButton* answer : position.answers)
+            QVERIFY2(answer->sizeHint().width() <= answer->width(),
+                     qPrintable(QStringLiteral("question %1: \"%2\" needs %3 px of %4")
+                                    .arg(q)
+                                    .arg(answer->text())
+                                    .arg(answer->sizeHint().width())
+                                    .arg(answer->width())));
+        const QRect text(position.label->pos(), position.label->sizeHint());
+        QVERIFY2(position.group->contentsRect().contains(text),
+                 qPrintable(QStringLiteral("question %1 is cut: \"%2\"").arg(q).arg(position.label->text())));
     }
 }
 
