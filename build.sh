@@ -14,7 +14,7 @@ packages=(
   cmake ninja-build g++ pkgconf
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libsodium-dev googletest libgtest-dev libbenchmark-dev
-  fonts-liberation
+  fonts-liberation qt6-translations-l10n
 )
 
 missing=()

@@ -64,6 +64,7 @@ public:
 
     QString ProgramFolder() const override { return programFolder_; }
     int WorkAreaHeight() const override { return 1000; }
+    QMargins FrameMargins(const QWidget&) const override { return {}; }
     QTime CurrentTime() const override { return now; }
     kvizomat::TimeFormat LongTimeFormat() const override { return {"H:mm:ss", "AM", "PM"}; }
     QString UserName() const override { return QStringLiteral("zak"); }

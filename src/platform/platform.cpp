@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
+#include <QWidget>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -67,6 +69,12 @@ int SystemPlatform::WorkAreaHeight() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().height() : INT_MAX;
+}
+
+QMargins SystemPlatform::FrameMargins(const QWidget& window) const
+{
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
 }
 
 QTime SystemPlatform::CurrentTime() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <QTime>
 
@@ -23,6 +24,9 @@ public:
     virtual QString ProgramFolder() const = 0;
     // Height of the primary screen's work area (desktop less panels).
     virtual int WorkAreaHeight() const = 0;
+    // The title bar and borders that the window manager puts around a shown
+    // window; none before it has framed the window.
+    virtual QMargins FrameMargins(const QWidget& window) const = 0;
 
     virtual QTime CurrentTime() const = 0;
     // The locale's long time format, without its time-zone part.
@@ -68,6 +72,7 @@ class SystemPlatform : public Platform {
 public:
     QString ProgramFolder() const override;
     int WorkAreaHeight() const override;
+    QMargins FrameMargins(const QWidget& window) const override;
     QTime CurrentTime() const override;
     kvizomat::TimeFormat LongTimeFormat() const override;
     QString UserName() const override;

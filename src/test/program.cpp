@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include "platform/fonts.h"
 #include "test/test.h"
@@ -16,6 +19,18 @@ void SetUpFonts(QApplication& application)
 {
     platform::InstallFontSubstitutions();
     application.setFont(platform::SansFont(11));
+}
+
+QTranslator* InstallToolkitTranslations(QCoreApplication& application, const QLocale& locale)
+{
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 void CreateWindows()
@@ -38,7 +53,11 @@ void DestroyWindows()
 
 int RunProgram(int argc, char** argv, const std::function<void()>& afterFirstShow)
 {
-    QApplication application(argc, argv);
+    char fallbackName[] = "kvizomat";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    InstallToolkitTranslations(application, QLocale::system());
     QApplication::setApplicationName(QStringLiteral("Kvizomat"));
     SetUpFonts(application);
 

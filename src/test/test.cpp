@@ -49,6 +49,13 @@ const QString kPasswordHint = QStringLiteral("Heslo pro přístup do admin sekce
 // time-limit end from starting a second evaluation inside the first one.
 bool evaluationUnderWay = false;
 
+// A Yes given when the session ends: the close of every window that follows
+// it must not ask again, since a No then could no longer stop the log-off.
+bool sessionEndConfirmed = false;
+
+// The frame whose size the main window's limits and size leave room for.
+QMargins appliedFrame;
+
 std::filesystem::path ToPath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -67,10 +74,15 @@ void SetTextIfChanged(QLineEdit* edit, const QString& text)
         edit->setText(text);
 }
 
-void SetTextIfChanged(QLabel* label, const QString& text)
+// Labels size themselves to their text: a label that kept the width of an
+// earlier, shorter text would cut off the end of a longer one.
+void SetLabelText(QLabel* label, const QString& text)
 {
     if (label->text() != text)
         label->setText(text);
+    const int width = label->sizeHint().width();
+    if (label->width() != width)
+        label->resize(width, label->height());
 }
 
 // A radio button of an exclusive group refuses to be unchecked directly.
@@ -148,11 +160,14 @@ void TForm1::ConnectHandlers()
 
     // Logging off or shutting down asks the same question as closing.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        bool canClose = true;
-        if (manager.allowsInteraction()) {
-            FormCloseQuery(this, canClose);
-            manager.release();
+        if (!manager.allowsInteraction()) {
+            // Nobody can answer a question now; the session ends regardless.
+            sessionEndConfirmed = true;
+            return;
         }
+        bool canClose = true;
+        SessionEndQuery(this, canClose);
+        manager.release();
         if (!canClose)
             manager.cancel();
     });
@@ -180,10 +195,42 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The window manager frames the window after it is shown; it reports the
+    // frame by the time the window is moved or resized into place.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+        FitToFrame();
+    // The pages are aligned to the top: the full client width, whatever the frame.
+    if (type == QEvent::Resize && PageControl1 && PageControl1->width() != width())
+        PageControl1->resize(width(), PageControl1->height());
+    return handled;
+}
+
+void TForm1::FitToFrame()
+{
+    // The designed sizes are outer sizes; Qt sizes the client area.
+    const QMargins frame = platform::Current().FrameMargins(*this);
+    if (frame == appliedFrame)
+        return;
+    const QSize oldBorder(appliedFrame.left() + appliedFrame.right(), appliedFrame.top() + appliedFrame.bottom());
+    const QSize border(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const int outerHeight = height() + oldBorder.height();
+    appliedFrame = frame;
+    setMinimumSize(QSize(DesignedWidth, DesignedHeight) - border);
+    setMaximumSize(QSize(DesignedWidth, DesignedMaximumHeight) - border);
+    resize(DesignedWidth - border.width(), outerHeight - border.height());
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     bool canClose = true;
-    FormCloseQuery(this, canClose);
+    if (sessionEndConfirmed)
+        sessionEndConfirmed = false;
+    else
+        FormCloseQuery(this, canClose);
     if (canClose)
         event->accept();
     else
@@ -196,9 +243,11 @@ void TForm1::FormCreate(QObject*)
 {
     platform::Guarded([&] {
         ElapsedSeconds = 0;
-        // The height constraints clamp this to 570..600.
+        appliedFrame = QMargins();
+        // The height constraints clamp this to 570..600; the frame, once
+        // known, is taken off it so that the outer height is this one.
         const int workAreaHeight = platform::Current().WorkAreaHeight();
-        if (workAreaHeight < 600)
+        if (workAreaHeight < DesignedMaximumHeight)
             resize(width(), workAreaHeight);
     });
 }
@@ -207,6 +256,12 @@ void TForm1::FormCloseQuery(QObject*, bool& CanClose)
 {
     CanClose = false;
     platform::Guarded([&] { CanClose = platform::Current().Confirmation(QStringLiteral("Opravdu chcete program ukončit?")); });
+}
+
+void TForm1::SessionEndQuery(QObject* Sender, bool& CanClose)
+{
+    FormCloseQuery(Sender, CanClose);
+    sessionEndConfirmed = CanClose;
 }
 
 void TForm1::Button1Click(QObject*)
@@ -231,9 +286,10 @@ void TForm1::FillQuestionPositions()
     for (int q = 1; q <= kvizomat::QuestionCount; ++q) {
         const QuestionPosition position = Position(q);
         const kvizomat::QuestionLineNumbers lines = kvizomat::QuestionLines(q);
-        position.label->setText(QuestionSourceLine(lines.question));
         // The label grows with its text; the group box cuts it at its edge.
-        position.label->resize(position.label->sizeHint().width(), position.label->height());
+        SetLabelText(position.label, QuestionSourceLine(lines.question));
+        // Screen readers name the group by its caption and read the question.
+        position.group->setAccessibleDescription(position.label->text());
         for (int answer = 0; answer < 3; ++answer)
             position.answers[answer]->setText(platform::LiteralCaption(QuestionSourceLine(lines.answers[answer])));
     }
@@ -280,9 +336,9 @@ void TForm1::Button8Click(QObject*)
         Button8->setEnabled(false);
         Button5->setEnabled(true);
         for (int q = 1; q <= kvizomat::QuestionCount; ++q) {
-            QLabel* label = Position(q).label;
-            label->setText(QStringLiteral("Otazka %1").arg(q));
-            label->resize(label->sizeHint().width(), label->height());
+            const QuestionPosition position = Position(q);
+            SetLabelText(position.label, QStringLiteral("Otazka %1").arg(q));
+            position.group->setAccessibleDescription(position.label->text());
         }
         for (int q = 1; q <= kvizomat::QuestionCount; ++q) {
             const QuestionPosition position = Position(q);
@@ -312,8 +368,8 @@ void TForm1::Timer1Timer(QObject*)
         }
         const std::int32_t remaining = kvizomat::TimeLimitSeconds - ElapsedSeconds;
         const QString remainingText = FromCore(kvizomat::RemainingTimeText(remaining));
-        SetTextIfChanged(Label30, remainingText);
-        SetTextIfChanged(Label24, remainingText);
+        SetLabelText(Label30, remainingText);
+        SetLabelText(Label24, remainingText);
 
         if (remaining == 0 && TestRunning() && !evaluationUnderWay) {
             Label30->hide();
@@ -411,7 +467,7 @@ void TForm1::Button2Click(QObject*)
         }
         Button8->setEnabled(true);
         Label27->show();
-        Label27->setText(FromCore(kvizomat::LastScoreText(ToCore(scoreText))));
+        SetLabelText(Label27, FromCore(kvizomat::LastScoreText(ToCore(scoreText))));
     });
 }
 

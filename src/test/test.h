@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,9 @@ public:
     // Handlers, named after their control and event.
     void FormCreate(QObject* Sender);
     void FormCloseQuery(QObject* Sender, bool& CanClose);
+    // The session manager's question at log-off or shutdown: the close
+    // query, whose Yes then also lets the closing that follows through.
+    void SessionEndQuery(QObject* Sender, bool& CanClose);
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
     void Button3Click(QObject* Sender);
@@ -180,7 +184,14 @@ public:
     QSvgWidget* Image1 = nullptr;
     QTimer* Timer1 = nullptr;
 
+    // The designed outer size, title bar and borders included: the width and
+    // the least height, and the greatest height the user may drag it to.
+    static constexpr int DesignedWidth = 490;
+    static constexpr int DesignedHeight = 570;
+    static constexpr int DesignedMaximumHeight = 600;
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -189,6 +200,9 @@ private:
     void CreateControls();
     // Wires the controls' events to the handlers (test.cpp).
     void ConnectHandlers();
+    // Takes the window manager's frame off the size limits and the size,
+    // keeping the outer size, once the frame is known or whenever it changes.
+    void FitToFrame();
 };
 
 // The program-wide instance, set when start-up creates the window.

@@ -224,10 +224,11 @@ void TForm1::CreateControls()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/keyboard.svg")));
-    // Only the height may change, between the designed 570 and 600.
-    setMinimumSize(490, 570);
-    setMaximumSize(490, 600);
-    resize(490, 570);
+    // Only the height may change, between the designed 570 and 600. Client
+    // sizes until the frame is known (FitToFrame).
+    setMinimumSize(DesignedWidth, DesignedHeight);
+    setMaximumSize(DesignedWidth, DesignedMaximumHeight);
+    resize(DesignedWidth, DesignedHeight);
     move(211, 0);
     // The application palette's window colour is the desktop's button face.
     setBackgroundRole(QPalette::Window);
@@ -333,6 +334,7 @@ void TForm1::CreateControls()
         this->*kQuestionLabels[q - 1] =
             MakeLabel(group, Numbered(QStringLiteral("Label"), q), Numbered(QStringLiteral("otazka "), q),
                       {design.labelLeft, kQuestionLabelTop, design.labelWidth, kQuestionLabelHeight});
+        group->setAccessibleDescription((this->*kQuestionLabels[q - 1])->text());
 
         for (int answer = 0; answer < kAnswersPerQuestion; ++answer) {
             const AnswerDesign& place = design.answers[answer];

@@ -6,6 +6,7 @@
 class QAction;
 class QEvent;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -52,6 +53,8 @@ public:
 protected:
     // Left clicks on the two link fields.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Only OK, Enter and the close button close the box; Escape does not.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();

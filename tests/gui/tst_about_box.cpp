@@ -48,6 +48,8 @@ private slots:
     void typingChangesNothing();
     void enterPressesOk_data();
     void enterPressesOk();
+    void escapeKeepsBoxOpen_data() { enterPressesOk_data(); }
+    void escapeKeepsBoxOpen();
 
 private:
     // Opens PopupMenu1 the given way and waits until it is on the screen.
@@ -265,6 +267,22 @@ void TestAboutBox::enterPressesOk()
     QCOMPARE(clicked.count(), 1);
     QVERIFY(AboutBox->isHidden());
     QCOMPARE(AboutBox->result(), int(QDialog::Accepted));
+    QCOMPARE(windows_->system().openedLinks, QStringList());
+}
+
+void TestAboutBox::escapeKeepsBoxOpen()
+{
+    QFETCH(QString, focused);
+    auto* target = AboutBox->findChild<QWidget*>(focused);
+    QVERIFY(target);
+    AboutBox->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(AboutBox));
+    target->setFocus();
+
+    QSignalSpy rejected(AboutBox, &QDialog::rejected);
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(AboutBox->isVisible());
+    QCOMPARE(rejected.count(), 0);
     QCOMPARE(windows_->system().openedLinks, QStringList());
 }
 

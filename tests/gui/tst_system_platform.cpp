@@ -1,18 +1,23 @@
 // The real platform layer: its message boxes answered like a user would,
 // and the names and folder it reads from the system.
+#include <cstdio>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <pwd.h>
-#include <unistd.h>
+#include <QTranslator>
 
 #include "platform/handler_guard.h"
 #include "platform/platform.h"
+#include "test/program.h"
 
 namespace {
 
@@ -31,6 +36,19 @@ void AnswerNextMessageBox(QMessageBox::StandardButton answer, QString* seenText 
     });
 }
 
+// Standard output of a command, without the final line end; empty when it fails.
+QString CommandOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).chopped(1);
+}
+
+// Started with this option, the test program prints its program folder and ends.
+const char* const kPrintProgramFolder = "--print-program-folder";
+
 }  // namespace
 
 class SystemPlatformTest : public QObject {
@@ -43,6 +61,7 @@ private slots:
     void showModalWaitsForDialog();
     void programFolderIsExecutablesFolder();
     void namesComeFromSystem();
+    void confirmationButtonsSpeakCzech();
 };
 
 void SystemPlatformTest::confirmationAnswers_data()
@@ -83,26 +102,71 @@ void SystemPlatformTest::showModalWaitsForDialog()
 
 void SystemPlatformTest::programFolderIsExecutablesFolder()
 {
-    platform::SystemPlatform system;
-    QVERIFY(QDir::setCurrent(QDir::tempPath()));
-    QCOMPARE(system.ProgramFolder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    // A copy of this program in a folder of its own, started from elsewhere,
+    // must find that folder whatever its current directory.
+    QTemporaryDir copyFolder;
+    QTemporaryDir elsewhere;
+    QVERIFY(copyFolder.isValid() && elsewhere.isValid());
+    const QString copy = copyFolder.filePath(QStringLiteral("kopie programu"));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+
+    QProcess process;
+    process.setWorkingDirectory(elsewhere.path());
+    process.start(copy, {QString::fromLatin1(kPrintProgramFolder)});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString expected = QDir(copyFolder.path()).canonicalPath() + QLatin1Char('/');
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()), expected);
 }
 
 void SystemPlatformTest::namesComeFromSystem()
 {
     platform::SystemPlatform system;
-    char host[256] = {};
-    QVERIFY(gethostname(host, sizeof host - 1) == 0);
-    QCOMPARE(system.ComputerName(), QString::fromLocal8Bit(host));
+    QCOMPARE(system.ComputerName(), CommandOutput(QStringLiteral("uname"), {QStringLiteral("-n")}));
 
-    // Without a login session (as under CI) the account name stands in.
-    char login[256] = {};
-    const QString expected = getlogin_r(login, sizeof login) == 0 && login[0]
-                                 ? QString::fromLocal8Bit(login)
-                                 : QString::fromLocal8Bit(getpwuid(getuid())->pw_name);
+    // The session's login name; without a login session (as under CI) the
+    // account name stands in.
+    QString expected = CommandOutput(QStringLiteral("logname"), {});
+    if (expected.isEmpty())
+        expected = CommandOutput(QStringLiteral("id"), {QStringLiteral("-run")});
+    QVERIFY(!expected.isEmpty());
     QCOMPARE(system.UserName(), expected);
-    QVERIFY(!system.UserName().isEmpty());
 }
 
-QTEST_MAIN(SystemPlatformTest)
+void SystemPlatformTest::confirmationButtonsSpeakCzech()
+{
+    QTranslator* translator =
+        kvizomat::InstallToolkitTranslations(*qApp, QLocale(QLocale::Czech, QLocale::Czechia));
+    QVERIFY2(translator, "Qt's own Czech translations (qt6-translations-l10n) are missing");
+    QStringList captions;
+    QTimer::singleShot(0, qApp, [&captions] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton* button : box->buttons())
+            captions << button->text().remove(QLatin1Char('&'));
+        box->button(QMessageBox::No)->click();
+    });
+    platform::SystemPlatform system;
+    const bool answer = system.Confirmation(QStringLiteral("Opravdu chcete program ukončit?"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+
+    QVERIFY(!answer);
+    captions.sort();
+    QCOMPARE(captions, (QStringList{QStringLiteral("Ano"), QStringLiteral("Ne")}));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], kPrintProgramFolder) == 0) {
+        std::fputs(qPrintable(platform::SystemPlatform().ProgramFolder()), stdout);
+        return 0;
+    }
+    SystemPlatformTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_system_platform.moc"

@@ -1,16 +1,22 @@
 // Starting a test, "Nový test" and the one-second clock, through the handlers
 // that the buttons and the timer run.
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "support/windows_fixture.h"
@@ -34,6 +40,43 @@ void WriteAllQuestionFiles(const FakePlatform& system, int lineCount = 75)
 }
 
 using Kind = FakePlatform::Kind;
+
+// Root reads a file whatever its permissions, and CI runs as root. Runs one
+// test function of this program again as the unprivileged user "nobody", from
+// a copy that user can reach, and reports whether it passed there.
+bool PassesAsUnprivilegedUser(const char* testFunction, QString* output)
+{
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+
+    QTemporaryDir copyFolder;
+    const QString copy = copyFolder.filePath(QStringLiteral("tst_test_run"));
+    if (!copyFolder.isValid() || !QFile::copy(QCoreApplication::applicationFilePath(), copy)
+        || !QFile::setPermissions(copyFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadOther | QFile::ExeOther)) {
+        *output = QStringLiteral("cannot copy the test program");
+        return false;
+    }
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(QStringLiteral("/"));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setChildProcessModifier([uid, gid] {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(126);
+    });
+    child.start(copy, {QString::fromLatin1(testFunction)});
+    const bool finished = child.waitForFinished(120000);
+    *output = QString::fromLocal8Bit(child.readAll());
+    return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+           && !output->contains(QStringLiteral("SKIP"));
+}
 
 }  // namespace
 
@@ -102,6 +145,10 @@ void TestRun::stateTransitions()
     QVERIFY(form.Label24->isHidden());
     QVERIFY(form.Label30->isHidden());
     QCOMPARE(form.ListBox3->count(), 4);
+    // The answers stay open to review until "Nový test".
+    for (int q = 1; q <= 15; ++q)
+        QVERIFY(form.Position(q).group->isEnabled());
+    QVERIFY(form.RadioButton2->isChecked());
 
     // Idle after "Nový test".
     form.PageControl1->setCurrentIndex(5);
@@ -235,8 +282,11 @@ void TestRun::shortFileLeavesHalfStartedTest()
 
 void TestRun::unreadableFileKeepsQuestionSource()
 {
-    if (geteuid() == 0)
-        QSKIP("root reads a file whatever its permissions");
+    if (geteuid() == 0) {
+        QString output;
+        QVERIFY2(PassesAsUnprivilegedUser(QTest::currentTestFunction(), &output), qPrintable(output));
+        return;
+    }
     WindowsFixture windows;
     FakePlatform& system = windows.system();
     TForm1& form = windows.form();

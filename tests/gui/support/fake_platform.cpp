@@ -3,10 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QWidget>
 
 FakePlatform::FakePlatform()
 {
     programFolder = folder.path() + QLatin1Char('/');
+}
+
+QMargins FakePlatform::FrameMargins(const QWidget& window) const
+{
+    return window.isVisible() ? frameMargins : QMargins();
 }
 
 bool FakePlatform::Confirmation(const QString& text)

@@ -23,6 +23,7 @@ public:
     // Program folder: a fresh temporary folder, ending in '/'.
     QString ProgramFolder() const override { return programFolder; }
     int WorkAreaHeight() const override { return workAreaHeight; }
+    QMargins FrameMargins(const QWidget& window) const override;
     QTime CurrentTime() const override { return now; }
     kvizomat::TimeFormat LongTimeFormat() const override { return timeFormat; }
     QString UserName() const override { return userName; }
@@ -45,6 +46,8 @@ public:
     QTemporaryDir folder;
     QString programFolder;
     int workAreaHeight = 1000;
+    // The main window's frame once shown; the offscreen platform draws none.
+    QMargins frameMargins;
     QTime now{9, 5, 37};
     kvizomat::TimeFormat timeFormat{"h:mm:ss", "AM", "PM"};
     QString userName = QStringLiteral("zak");
