@@ -25,8 +25,9 @@ void CreateWindows();
 void DestroyWindows();
 
 // The whole program: title, windows, message loop. It reads no command line:
-// Qt sees only the program's name, never options such as -style or -reverse. `afterFirstShow` runs once
-// the main window is shown (benchmarks use it to quit after the first frame).
+// Qt sees only the program's name, never options such as -style or -reverse.
+// `afterFirstShow` runs once the main window is shown (benchmarks use it to
+// quit after the first frame).
 int RunProgram(int argc, char** argv, const std::function<void()>& afterFirstShow = {});
 
 }  // namespace kvizomat

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -98,6 +99,7 @@ void StartUp::fitsHeightToWorkArea()
     system.frameMargins = frame;
     platform::ScopedPlatform installed(system);
     kvizomat::CreateWindows();
+    const auto destroyWindows = qScopeGuard([] { kvizomat::DestroyWindows(); });
     Form1->Timer1->stop();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
@@ -112,7 +114,6 @@ void StartUp::fitsHeightToWorkArea()
         if (control->isVisible())
             QVERIFY2(Form1->rect().contains(QRect(control->mapTo(Form1, QPoint(0, 0)), control->size())),
                      qPrintable(control->objectName()));
-    kvizomat::DestroyWindows();
 }
 
 void StartUp::closeAnsweredNoKeepsRunningTest()
