@@ -75,6 +75,7 @@ bool PassesAsUnprivilegedUser(const char* testFunction, QString* output)
     const bool finished = child.waitForFinished(120000);
     *output = QString::fromLocal8Bit(child.readAll());
     return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+           && output->contains(QStringLiteral("PASS   : TestRun::%1()").arg(QString::fromLatin1(testFunction)))
            && !output->contains(QStringLiteral("SKIP"));
 }
 
