@@ -50,12 +50,13 @@ std::pair<int, int> RadioTextSpan(const QRadioButton* radio, const QString& text
 Finding WidthFinding(const std::string& file, int line, const std::string& what, int cut, int room, int averageChar)
 {
     const int characters = std::max(1, static_cast<int>(std::ceil(static_cast<double>(cut) / std::max(1, averageChar))));
+    const char* noun = characters == 1 ? " znak" : characters <= 4 ? " znaky" : " znaků";
     return {file,
             line,
             Severity::Warning,
-            what + " je o " + std::to_string(cut) + " px širší než jeho místo (" + std::to_string(room) +
+            what + " je o " + std::to_string(cut) + " px širší, než kolik se vejde (" + std::to_string(room) +
                 " px): žák uvidí text useknutý.",
-            "Zkraťte text asi o " + std::to_string(characters) + " znaků nebo ho přeformulujte."};
+            "Zkraťte text asi o " + std::to_string(characters) + noun + " nebo ho přeformulujte."};
 }
 
 std::size_t FileOrder(const std::string& file)

@@ -208,10 +208,15 @@ void TeacherWindow::CreateQuestionsPage()
     findingsTable = MakeTable(splitter, QStringLiteral("findingsTable"),
                               {QStringLiteral("Soubor"), QStringLiteral("Řádek"), QStringLiteral("Závažnost"),
                                QStringLiteral("Co je špatně"), QStringLiteral("Jak opravit")});
-    findingsTable->setColumnWidth(0, 90);
-    findingsTable->setColumnWidth(1, 50);
-    findingsTable->setColumnWidth(2, 75);
-    findingsTable->setColumnWidth(3, 330);
+    // Long texts wrap: the problem and its fix both stay readable beside the preview.
+    findingsTable->setWordWrap(true);
+    findingsTable->setColumnWidth(0, 82);
+    findingsTable->setColumnWidth(1, 46);
+    findingsTable->setColumnWidth(2, 72);
+    findingsTable->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    findingsTable->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    connect(findingsTable->horizontalHeader(), &QHeaderView::sectionResized, findingsTable,
+            &QTableWidget::resizeRowsToContents);
     splitter->addWidget(findingsTable);
 
     auto* previewBox = new QWidget(splitter);
@@ -383,6 +388,7 @@ void TeacherWindow::CheckClick()
                 item->setToolTip(FromCore(finding.problem) + QLatin1Char('\n') + FromCore(finding.fix));
             }
         }
+        findingsTable->resizeRowsToContents();
         if (findings_.empty())
             checkSummaryLabel->setText(QStringLiteral("Vše v pořádku: test poběží, jak má."));
         else
