@@ -256,6 +256,7 @@ void TeacherWindow::CreateQuestionsPage()
 
     connect(chooseQuestionFolderButton, &QPushButton::clicked, this, [this] { ChooseQuestionFolderClick(); });
     connect(checkButton, &QPushButton::clicked, this, [this] { CheckClick(); });
+    connect(questionFolderEdit, &QLineEdit::returnPressed, this, [this] { CheckClick(); });
     connect(previewFileCombo, &QComboBox::currentIndexChanged, this, [this] { PreviewFileChanged(); });
     connect(findingsTable, &QTableWidget::currentCellChanged, this, [this](int row) { FindingActivated(row); });
     connect(convertButton, &QPushButton::clicked, this, [this] { ConvertClick(); });
