@@ -179,7 +179,7 @@ void TeacherWindowTest::widthFindingsNameTheCutPixels()
     QCOMPARE(findings[1].line, 72);
 
     const QRadioButton* radio = view.form().Position(1).answers[1];
-    const QRegularExpression numbers(QStringLiteral("o (\\d+) px širší než jeho místo \\((\\d+) px\\)"));
+    const QRegularExpression numbers(QStringLiteral("o (\\d+) px širší, než kolik se vejde \\((\\d+) px\\)"));
     const QRegularExpressionMatch match = numbers.match(QString::fromStdString(findings[0].problem));
     QVERIFY(match.hasMatch());
     const int cut = match.captured(1).toInt();
