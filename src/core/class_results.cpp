@@ -281,11 +281,12 @@ std::string DecimalComma(double value, int decimals)
 std::string LocalTimeText(std::int64_t secondsSinceEpoch)
 {
     const std::time_t time = static_cast<std::time_t>(secondsSinceEpoch);
-    std::tm local{};
-    if (!localtime_r(&time, &local))
+    // The program reads on one thread only, so localtime's shared result is safe here.
+    const std::tm* local = std::localtime(&time);
+    if (!local)
         return {};
     char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
     return std::string(text, length);
 }
 

@@ -8,7 +8,6 @@
 #include <QSvgGenerator>
 
 #include "core/evaluation.h"
-#include "platform/fonts.h"
 
 namespace ucitel {
 namespace {
@@ -52,7 +51,11 @@ void PaintHistogram(QPainter& painter, const QRect& area, const ScoreCounts& cou
     painter.fillRect(area, Qt::white);
     const QRect plot = PlotArea(area);
     const int highest = std::max(1, *std::max_element(counts.begin(), counts.end()));
-    QFont font = platform::SansFont(12);
+    // The generic family: an SVG names it, and a viewer elsewhere has no
+    // "MS Sans Serif" substitution to fall back on.
+    QFont font(QStringLiteral("sans-serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(12);
     painter.setFont(font);
 
     // Grid lines at whole counts, at most about eight of them.
