@@ -228,6 +228,8 @@ void TeacherWindow::CreateQuestionsPage()
     previewFileCombo->setObjectName(QStringLiteral("previewFileCombo"));
     for (int set = 1; set <= kvizomat::QuestionSetCount; ++set)
         previewFileCombo->addItem(FromCore(kvizomat::QuestionFileName(set)));
+    // The help file has no question pages, but can be converted the same way.
+    previewFileCombo->addItem(FromCore(kvizomat::HelpFileName));
     previewRow->addWidget(previewFileCombo);
     previewRow->addStretch(1);
     convertButton = MakeButton(previewBox, QStringLiteral("convertButton"), QStringLiteral("Převést do Windows-1250"));
@@ -413,8 +415,11 @@ void TeacherWindow::PreviewFileChanged()
         convertButton->setEnabled(false);
         for (QLabel* image : previewImages)
             image->clear();
+        const bool helpFile = previewFileCombo->currentText() == FromCore(kvizomat::HelpFileName);
         if (!QFileInfo(path).isFile()) {
-            previewNoteLabel->setText(QStringLiteral("Soubor %1 chybí: test se nespustí.").arg(previewFileCombo->currentText()));
+            previewNoteLabel->setText(helpFile ? QStringLiteral("Soubor nápovědy chybí; test to neovlivní.")
+                                               : QStringLiteral("Soubor %1 chybí: test se nespustí.")
+                                                     .arg(previewFileCombo->currentText()));
             return;
         }
         QFile file(path);
@@ -423,6 +428,11 @@ void TeacherWindow::PreviewFileChanged()
             const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
             convertButton->setEnabled(kvizomat::DetectTextEncoding(view.substr(0, view.find('\0'))) !=
                                       kvizomat::TextEncoding::Windows1250);
+        }
+        if (helpFile) {
+            previewNoteLabel->setText(QStringLiteral("Nápovědu ukazuje admin sekce („O načítání otázek“); "
+                                                     "stránky otázek v ní nejsou."));
+            return;
         }
         const PupilView::Preview preview = View().Render(kvizomat::LoadQuestionSource(ToPath(path)));
         for (int page = 0; page < preview.pages.size() && page < previewImages.size(); ++page)

@@ -211,6 +211,16 @@ void TeacherWindowTest::convertsUtf8FileKeepingBackup()
     QCOMPARE(system_->TextsOf(FakePlatform::Kind::Information).size(), 1);
     QVERIFY(!window_->convertButton->isEnabled());
     QCOMPARE(FindingRow(window_->findingsTable, QStringLiteral("dubo02.dll"), 0), -1);
+
+    // The help file converts the same way, from its finding.
+    const QByteArray help = "Nápověda\r\n";
+    system_->WriteProgramFile(QStringLiteral("dubo_hlp.dll"), help);
+    window_->checkButton->click();
+    window_->findingsTable->setCurrentCell(FindingRow(window_->findingsTable, QStringLiteral("dubo_hlp.dll"), 0), 0);
+    QCOMPARE(window_->previewFileCombo->currentText(), QStringLiteral("dubo_hlp.dll"));
+    window_->convertButton->click();
+    QCOMPARE(ReadAll(system_->programFolder + QStringLiteral("dubo_hlp.dll")), QByteArray("N\xE1pov\xEC" "da\r\n"));
+    QCOMPARE(ReadAll(system_->programFolder + QStringLiteral("dubo_hlp.dll.bak")), help);
 }
 
 void TeacherWindowTest::refusesConversionOfCharactersWithoutByte()
