@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,6 +152,7 @@ TeacherWindow::TeacherWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("TeacherWindow"));
     setWindowTitle(QStringLiteral("Kvizomat – učitel"));
+    setWindowIcon(QIcon(QStringLiteral(":/keyboard.svg")));
     setFont(platform::SansFont(13));
     // As large as the design wants, as small as the screen needs.
     QSize size(1180, 760);
