@@ -100,8 +100,34 @@ std::vector<std::string> LoadLines(const fs::path& file, std::size_t chunkBytes)
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t kept = 0;  // the unfinished line, at the buffer's start
     bool skipLf = false;   // the previous chunk ended in a CR that ended a line
+    // Lines are kept as read and decoded at the end, once the whole text has
+    // told its encoding. Line ends are ASCII, so the text is valid UTF-8
+    // exactly when each of its lines is.
     std::vector<std::string> lines;
-    const auto decode = [&lines](std::string_view line) { lines.push_back(DecodeWindows1250(line)); };
+    bool validUtf8 = true;
+    bool nonAscii = false;
+    const auto decode = [&](std::string_view line) {
+        if (!nonAscii || validUtf8) {
+            const bool lineNonAscii = HasNonAscii(line);
+            nonAscii = nonAscii || lineNonAscii;
+            if (lineNonAscii && validUtf8)
+                validUtf8 = IsValidUtf8(line);
+        }
+        lines.emplace_back(line);
+    };
+    const auto finish = [&] {
+        if (!lines.empty() && lines.front().starts_with(Utf8Bom)) {
+            lines.front().erase(0, Utf8Bom.size());
+            for (std::string& line : lines)
+                if (!validUtf8)
+                    line = SanitizeUtf8(line);
+        } else if (!(nonAscii && validUtf8)) {
+            for (std::string& line : lines)
+                if (HasNonAscii(line))
+                    line = DecodeWindows1250(line);
+        }
+        return std::move(lines);
+    };
     for (;;) {
         if (kept == capacity) {
             // One line fills the buffer. Make room for the rest of the file
@@ -144,8 +170,14 @@ std::vector<std::string> LoadLines(const fs::path& file, std::size_t chunkBytes)
             std::size_t count = 0;
             ForEachFinalLine(text, kept, [&count](std::string_view) { ++count; });
             lines.reserve(lines.size() + count);
-            ForEachFinalLine(text, kept, decode);
-            return lines;
+            const std::size_t rest = ForEachClosedLine(text, kept, decode);
+            const bool unclosedLast = rest != text.size();
+            if (unclosedLast)
+                decode(text.substr(rest));
+            // A file of the BOM alone is empty, like a file of nothing.
+            if (lines.size() == 1 && unclosedLast && lines.front() == Utf8Bom)
+                lines.clear();
+            return finish();
         }
         const std::size_t rest = ForEachClosedLine(text, kept, decode);
         skipLf = rest == text.size() && !text.empty() && text.back() == '\r';
@@ -214,6 +246,22 @@ std::vector<std::string_view> SplitLines(std::string_view bytes)
         bytes = bytes.substr(0, nul);
     std::vector<std::string_view> lines;
     ForEachFinalLine(bytes, 0, [&lines](std::string_view line) { lines.push_back(line); });
+    return lines;
+}
+
+std::vector<std::string> DecodeQuestionText(std::string_view bytes)
+{
+    bytes = bytes.substr(0, bytes.find('\0'));
+    const TextEncoding encoding = DetectTextEncoding(bytes);
+    if (encoding == TextEncoding::Utf8WithBom)
+        bytes.remove_prefix(Utf8Bom.size());
+    std::vector<std::string> lines;
+    for (const std::string_view line : SplitLines(bytes)) {
+        if (encoding == TextEncoding::Windows1250)
+            lines.push_back(DecodeWindows1250(line));
+        else
+            lines.push_back(SanitizeUtf8(line));
+    }
     return lines;
 }
 

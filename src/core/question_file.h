@@ -36,9 +36,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the whole file, splits it and decodes each line from Windows-1250.
-// Throws FileReadError.
+// Reads the whole file, splits it and decodes each line: from UTF-8 when the
+// text is UTF-8 by DetectTextEncoding (the BOM dropped), else from
+// Windows-1250. Throws FileReadError.
 std::vector<std::string> LoadQuestionSource(const std::filesystem::path& file);
+
+// The lines of a whole text as LoadQuestionSource gives them from a file
+// of these bytes.
+std::vector<std::string> DecodeQuestionText(std::string_view bytes);
 
 // Line numbers (from 0) of the question text and answers a, b, c of position q.
 struct QuestionLineNumbers {

@@ -107,7 +107,14 @@ std::size_t FirstNonAscii(std::string_view bytes)
     return static_cast<std::size_t>(p - begin);
 }
 
-char Windows1250Byte(char32_t codePoint)
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::optional<char> Windows1250ByteOf(char32_t codePoint)
 {
     if (codePoint < 0x80)
         return static_cast<char>(codePoint);
@@ -116,18 +123,13 @@ char Windows1250Byte(char32_t codePoint)
         [](const ReverseEntry& entry, char32_t c) { return entry.codePoint < c; });
     if (found != ReverseTable.end() && found->codePoint == codePoint)
         return static_cast<char>(found->byte);
-    return '?';
+    return std::nullopt;
 }
 
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// Reads the sequence at `i`. A malformed one (bad lead byte, overlong form,
-// surrogate, beyond U+10FFFF, cut short) yields false and consumes its
-// maximal valid prefix, at least one byte, so it becomes a single "?".
-bool NextCodePoint(std::string_view utf8, std::size_t& i, char32_t& codePoint)
+// A malformed sequence (bad lead byte, overlong form, surrogate, beyond
+// U+10FFFF, cut short) consumes its maximal valid prefix, so that it counts
+// as one bad character.
+bool NextUtf8CodePoint(std::string_view utf8, std::size_t& i, char32_t& codePoint)
 {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     int length = 0;
@@ -166,8 +168,6 @@ bool NextCodePoint(std::string_view utf8, std::size_t& i, char32_t& codePoint)
     }
     return true;
 }
-
-}  // namespace
 
 std::string DecodeWindows1250(std::string_view bytes)
 {
@@ -245,9 +245,72 @@ std::string EncodeWindows1250(std::string_view utf8)
             continue;
         }
         char32_t codePoint = 0;
-        bytes.push_back(NextCodePoint(utf8, i, codePoint) ? Windows1250Byte(codePoint) : '?');
+        const bool valid = NextUtf8CodePoint(utf8, i, codePoint);
+        bytes.push_back(valid ? Windows1250ByteOf(codePoint).value_or('?') : '?');
     }
     return bytes;
+}
+
+bool HasNonAscii(std::string_view bytes)
+{
+    return FirstNonAscii(bytes) != bytes.size();
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    std::size_t i = FirstNonAscii(bytes);
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            i += FirstNonAscii(bytes.substr(i));
+            continue;
+        }
+        char32_t codePoint = 0;
+        if (!NextUtf8CodePoint(bytes, i, codePoint))
+            return false;
+    }
+    return true;
+}
+
+std::string SanitizeUtf8(std::string_view bytes)
+{
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    std::string text;
+    text.reserve(bytes.size() + 8);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            text.push_back(bytes[i++]);
+            continue;
+        }
+        const std::size_t start = i;
+        char32_t codePoint = 0;
+        if (NextUtf8CodePoint(bytes, i, codePoint))
+            text.append(bytes.substr(start, i - start));
+        else
+            text.append("\xEF\xBF\xBD");
+    }
+    return text;
+}
+
+TextEncoding DetectTextEncoding(std::string_view bytes)
+{
+    if (bytes.starts_with(Utf8Bom))
+        return TextEncoding::Utf8WithBom;
+    return HasNonAscii(bytes) && IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1250;
+}
+
+std::string DecodeText(std::string_view bytes)
+{
+    switch (DetectTextEncoding(bytes)) {
+    case TextEncoding::Utf8WithBom:
+        return SanitizeUtf8(bytes.substr(Utf8Bom.size()));
+    case TextEncoding::Utf8:
+        return std::string(bytes);
+    case TextEncoding::Windows1250:
+        break;
+    }
+    return DecodeWindows1250(bytes);
 }
 
 }  // namespace kvizomat

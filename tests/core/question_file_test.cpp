@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -56,13 +57,11 @@ private:
     fs::path path_;
 };
 
-// What loading must give: the whole text split at once, each line decoded.
+// What loading must give: the whole text split at once, each line decoded
+// by the encoding of the text up to its first NUL.
 std::vector<std::string> DecodedLines(std::string_view bytes)
 {
-    std::vector<std::string> lines;
-    for (const std::string_view line : SplitLines(bytes))
-        lines.push_back(DecodeWindows1250(line));
-    return lines;
+    return DecodeQuestionText(bytes);
 }
 
 TEST(QuestionFiles, NamesAreDubo01ToDubo05)
@@ -190,6 +189,50 @@ TEST(QuestionFiles, LoadDecodesEveryLine)
         "Otázka 1", "  Které zařízení je vstupní? ", "myš", "monitor", "", "tiskárna"};
     EXPECT_EQ(LoadQuestionSource(file), expected);
     EXPECT_TRUE(LoadQuestionSource(folder.Write("empty.dll", "")).empty());
+}
+
+// The pupil's program reads a UTF-8 question or help file as UTF-8; every
+// other file exactly as before.
+TEST(QuestionFiles, LoadReadsUtf8Files)
+{
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"UTF-8", "Ot\xC3\xA1zka 1\r\nmy\xC5\xA1\r\n", {"Otázka 1", "myš"}},
+        {"UTF-8 with BOM, LF", "\xEF\xBB\xBFOt\xC3\xA1zka\nkl\xC3\xA1vesnice\n", {"Otázka", "klávesnice"}},
+        {"BOM only", "\xEF\xBB\xBF", {}},
+        {"BOM and a line end", "\xEF\xBB\xBF\r\n", {""}},
+        {"BOM, ASCII", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+        {"ASCII", "a\r\nb\r\n", {"a", "b"}},
+        {"UTF-8 up to a bad byte on the last line", "Ot\xC3\xA1zka\r\nmy\x9A", {"OtĂˇzka", "myš"}},
+        {"UTF-8 sequence split by a line end", "a\xC5\r\n\xA1", {"aĹ", "ˇ"}},
+        {"Windows-1250 after the NUL is not looked at", "Ot\xC3\xA1zka\r\n\0\xE8"s, {"Otázka"}},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = folder.Write("dubo01.dll", c.bytes);
+        EXPECT_EQ(DecodeQuestionText(c.bytes), c.lines) << c.name;
+        EXPECT_EQ(LoadQuestionSource(file), c.lines) << c.name;
+        for (std::size_t chunk = 1; chunk <= 5; ++chunk)
+            EXPECT_EQ(internal::LoadQuestionSource(file, chunk), c.lines) << c.name << ", chunk " << chunk;
+    }
+}
+
+TEST(QuestionFiles, SampleWindows1250FilesReadAsBefore)
+{
+    for (int set = 1; set <= QuestionSetCount; ++set) {
+        const fs::path file = fs::path(KVIZOMAT_DATA_DIR) / QuestionFileName(set);
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(DetectTextEncoding(bytes), TextEncoding::Windows1250) << file;
+        std::vector<std::string> expected;
+        for (const std::string_view line : SplitLines(bytes))
+            expected.push_back(DecodeWindows1250(line));
+        EXPECT_EQ(LoadQuestionSource(file), expected) << file;
+    }
 }
 
 TEST(QuestionFiles, LoadReadsLargeFileWhole)

@@ -112,5 +112,64 @@ TEST(Windows1250, UnmappableAndMalformedBecomeQuestionMarks)
         EXPECT_EQ(EncodeWindows1250(c.utf8), c.bytes) << c.name;
 }
 
+
+// Question and help files: UTF-8 when it says so by its BOM or is valid UTF-8
+// with a multi-byte sequence; everything else is Windows-1250 as before.
+TEST(TextEncodingRule, DetectsAndDecodes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", "", TextEncoding::Windows1250, ""},
+        {"ASCII only reads the same either way", "Which device?\r\n", TextEncoding::Windows1250,
+         "Which device?\r\n"},
+        {"Windows-1250 Czech", "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD", TextEncoding::Windows1250,
+         "Příliš žluťoučký"},
+        {"UTF-8 Czech", "Příliš žluťoučký kůň", TextEncoding::Utf8, "Příliš žluťoučký kůň"},
+        {"UTF-8 four-byte character", "smile \xF0\x9F\x98\x80", TextEncoding::Utf8, "smile \xF0\x9F\x98\x80"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBFOt\xC3\xA1zka", TextEncoding::Utf8WithBom, "Otázka"},
+        {"BOM and ASCII", "\xEF\xBB\xBF" "abc", TextEncoding::Utf8WithBom, "abc"},
+        {"BOM only", "\xEF\xBB\xBF", TextEncoding::Utf8WithBom, ""},
+        {"BOM with a broken sequence keeps UTF-8", "\xEF\xBB\xBFp\xC3\xA1n\xE8", TextEncoding::Utf8WithBom,
+         "pán\xEF\xBF\xBD"},
+        {"valid UTF-8 then one stray byte falls back", "pán \xE8", TextEncoding::Windows1250,
+         "pĂˇn č"},
+        {"sequence cut at the end falls back", "ab\xC5", TextEncoding::Windows1250, "abĹ"},
+        {"overlong form is not UTF-8", "\xC0\xAF", TextEncoding::Windows1250, "ŔŻ"},
+        {"surrogate is not UTF-8", "\xED\xA0\x80", TextEncoding::Windows1250, "í\u00A0€"},
+        {"BOM later in the file is not a BOM", "a\xEF\xBB\xBF", TextEncoding::Utf8, "a\xEF\xBB\xBF"},
+        // Windows-1250 letters that happen to pair up as UTF-8: "Ă" + "ˇ".
+        {"Windows-1250 pair forming UTF-8", "\xC3\xA1", TextEncoding::Utf8, "á"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DetectTextEncoding(c.bytes), c.encoding);
+        EXPECT_EQ(DecodeText(c.bytes), c.text);
+    }
+}
+
+TEST(TextEncodingRule, SanitizeReplacesEachBrokenSequenceOnce)
+{
+    EXPECT_EQ(SanitizeUtf8("a\xE2\x82" "b"), "a\xEF\xBF\xBD" "b");      // cut three-byte sequence
+    EXPECT_EQ(SanitizeUtf8("\x80\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD");   // two stray continuations
+    EXPECT_EQ(SanitizeUtf8("\xF5\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD");   // lead beyond U+10FFFF
+    EXPECT_EQ(SanitizeUtf8("ok \xC5\xA1"), "ok \xC5\xA1");
+    EXPECT_TRUE(IsValidUtf8(SanitizeUtf8("\xFF\xC3\x28\xE0\x80\x80")));
+}
+
+TEST(TextEncodingRule, Windows1250ByteOfCharacters)
+{
+    EXPECT_EQ(Windows1250ByteOf(U'ř'), '\xF8');
+    EXPECT_EQ(Windows1250ByteOf(U'€'), '\x80');
+    EXPECT_EQ(Windows1250ByteOf(U'A'), 'A');
+    EXPECT_EQ(Windows1250ByteOf(U'ä'), '\xE4');
+    EXPECT_FALSE(Windows1250ByteOf(U'ø').has_value());
+    EXPECT_FALSE(Windows1250ByteOf(U'😀').has_value());
+}
+
 }  // namespace
 }  // namespace kvizomat
