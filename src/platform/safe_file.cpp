@@ -69,8 +69,9 @@ bool ReplaceFile(const QString& folder, const QString& name, QByteArrayView byte
     };
 
     // Everything below is relative to the folder as opened here, so the folder
-    // cannot be swapped for another one half-way through.
-    const Descriptor folderFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // cannot be swapped for another one half-way through. O_PATH, because a
+    // shared results folder lets pupils add files but not list them.
+    const Descriptor folderFd(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.get() < 0)
         return fail(errno);
 
