@@ -50,6 +50,8 @@ refused() {  # DESCRIPTION COMMAND...: passes when the command fails
 as() { local user=$1; shift; (cd / && runuser -u "$user" -- "$@"); }
 mode_of() { stat -c '%U:%G %a' "$1"; }
 
+# The package keeps the group on purge; the test removes it again if it made it.
+group_was_there=$(getent group "$group" >/dev/null && echo yes)
 xvfb_pid= program_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
@@ -59,6 +61,7 @@ cleanup() {
   for user in "$pupil" "$other" "$teacher"; do
     getent passwd "$user" >/dev/null && userdel --remove "$user" 2>/dev/null
   done
+  [ -z "$group_was_there" ] && getent group "$group" >/dev/null && delgroup --system "$group" >/dev/null 2>&1
   rm -f "$sudoers"
   rm -rf "$work"
 }
