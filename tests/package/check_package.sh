@@ -24,6 +24,7 @@ expect_entry() {  # MODE OWNER PATH
 for name in kvizomat kvizomat-heslo; do
   expect_entry -rwxr-xr-x root/root "./opt/kvizomat/$name"
   expect_entry lrwxrwxrwx root/root "./usr/bin/$name -> /opt/kvizomat/$name"
+  expect_entry -rw-r--r-- root/root "./usr/share/man/man1/$name.1.gz"
 done
 for name in dubo01.dll dubo02.dll dubo03.dll dubo04.dll dubo05.dll dubo_hlp.dll kvizomat_admin.conf; do
   expect_entry -rw-r--r-- root/root "./opt/kvizomat/$name"
