@@ -18,7 +18,7 @@ packages=(
   fonts-liberation
   # the package: icons, Depends, checks, and the install test's desktop and accounts
   librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream
-  xvfb xauth xdotool sudo adduser
+  xvfb xdotool sudo adduser
 )
 
 missing=()

@@ -177,6 +177,20 @@ check "the setting changed" test "$(sha256sum "$setting")" != "$before"
 check "the new setting is root:root 644" test "$(mode_of "$setting")" = "root:root 644"
 check "the new setting is sound" as "$other" /usr/bin/kvizomat-heslo --kontrola
 
+# --- An upgrade keeps the teacher's password, question files and the results. ---
+echo "# Otázky upravené učitelem" >>$folder/dubo01.dll
+kept=$(sha256sum "$setting" $folder/dubo01.dll "$results_file")
+mkdir "$work/newer"
+dpkg-deb -R "$deb" "$work/newer/root"
+version=$(dpkg-deb -f "$deb" Version)
+sed -i "s/^Version: .*/Version: $version+upgrade1/" "$work/newer/root/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$work/newer/root" "$work/newer/kvizomat-newer.deb" >>"$work/log" 2>&1
+check "apt upgrades to a newer version" \
+  env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$work/newer/kvizomat-newer.deb"
+check "the upgrade kept the password, the edited question file and the results" \
+  test "$(sha256sum "$setting" $folder/dubo01.dll "$results_file")" = "$kept"
+check "the results folder is still root:$group 3753" test "$(mode_of $folder/results)" = "root:$group 3753"
+
 # --- Purge. ---
 check "apt purges the package" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q kvizomat
 check "the program folder is gone" test ! -e $folder
