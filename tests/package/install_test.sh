@@ -104,39 +104,51 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.2; done
-(cd / && exec runuser -u "$pupil" -- env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb HOME="/home/$pupil" $command) \
-  >"$work/program.out" 2>&1 &
-program_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kvizomat$' | head -1)
-if [ -z "$window" ]; then
-  cat "$work/program.out"
-  echo "FAIL: the program's window did not show"
-  exit 1
-fi
-eval "$(xdotool getwindowgeometry --shell "$window")"
-sleep 1
-# "Spusť test" on the first page and "Vyhodnotit" on the last share this point.
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
-click 225 478                    # Spusť test
-xdotool key ctrl+shift+Tab       # to the last page, "Otázky 13-15"
-sleep 0.5
-click 49 116                     # question 13, answer b: the right one
-click 225 478                    # Vyhodnotit
-for _ in $(seq 40); do           # the score message, then the file is written
-  [ -e "$results_file" ] && break
-  xdotool key Return
-  sleep 0.5
-done
-kill "$program_pid" 2>/dev/null
-wait "$program_pid" 2>/dev/null
-program_pid=
-kill "$xvfb_pid" 2>/dev/null
-xvfb_pid=
 
+# Starts the program as USER, answers question 13 rightly, evaluates, and
+# waits until FILE is written anew (it is written after the score message).
+take_test() {  # USER FILE
+  local user=$1 file=$2 before window
+  before=$(stat -c %i "$file" 2>/dev/null)
+  (cd / && exec runuser -u "$user" -- env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb HOME="/home/$user" $command) \
+    >>"$work/program.out" 2>&1 &
+  program_pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kvizomat$' | head -1)
+  if [ -z "$window" ]; then
+    fail "the program's window did not show"
+    return
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  sleep 1
+  # "Spusť test" on the first page and "Vyhodnotit" on the last share this point.
+  click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
+  click 225 478                    # Spusť test
+  xdotool key ctrl+shift+Tab       # to the last page, "Otázky 13-15"
+  sleep 0.5
+  click 49 116                     # question 13, answer b: the right one
+  click 225 478                    # Vyhodnotit
+  for _ in $(seq 40); do
+    [ -e "$file" ] && [ "$(stat -c %i "$file")" != "$before" ] && break
+    xdotool key Return
+    sleep 0.5
+  done
+  kill "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+  program_pid=
+}
+
+take_test "$pupil" "$results_file"
 check "the evaluation wrote '$results_file'" test -f "$results_file"
 check "the results file is $pupil's, group $group, mode 640" \
   test "$(mode_of "$results_file")" = "$pupil:$group 640"
 check "the results file holds the score" grep -qa $'^ 1\r$' "$results_file"
+first=$(stat -c %i "$results_file")
+take_test "$pupil" "$results_file"
+check "a later evaluation with the same score replaced the pupil's own file" \
+  test "$(stat -c %i "$results_file")" != "$first" -a "$(mode_of "$results_file")" = "$pupil:$group 640"
+check "no temporary file is left" test "$(ls -A $folder/results | wc -l)" -eq 1
+kill "$xvfb_pid" 2>/dev/null
+xvfb_pid=
 ls -la $folder/results >>"$work/log"
 
 # --- The other pupil cannot touch it. ---
