@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds Kvizomat and either starts it from its
-# portable folder or runs every test.
-#   ./build.sh run    build and start the program (build/Kvizomat/kvizomat)
-#   ./build.sh test   build and run all tests
-#   ./build.sh build  only build
+# portable folder, runs every test or makes the Debian package.
+#   ./build.sh run      build and start the program (build/Kvizomat/kvizomat)
+#   ./build.sh test     build and run all tests
+#   ./build.sh package  build build/kvizomat_<version>_amd64.deb
+#   ./build.sh build    only build
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -15,6 +16,9 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libsodium-dev googletest libgtest-dev libbenchmark-dev
   fonts-liberation qt6-translations-l10n
+  # the package: icons, Depends, checks, and the install test's desktop and accounts
+  librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream
+  xvfb xdotool sudo adduser
 )
 
 missing=()
@@ -41,10 +45,13 @@ case "$action" in
   test)
     ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
     ;;
+  package)
+    (cd "$build_dir" && cpack -G DEB)
+    ;;
   build)
     ;;
   *)
-    echo "usage: $0 [run|test|build]" >&2
+    echo "usage: $0 [run|test|package|build]" >&2
     exit 2
     ;;
 esac

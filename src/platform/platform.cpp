@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <climits>
+#include <cstdio>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +42,13 @@ QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, const QString& t
 }
 
 }  // namespace
+
+void TellAdministrator(const QString& line)
+{
+    const QByteArray bytes = QCoreApplication::applicationName().toUtf8() + ": " + line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
 
 Platform& Current()
 {

@@ -52,6 +52,10 @@ public:
     virtual int ShowModal(QDialog& dialog) = 0;
 };
 
+// One line on standard error for whoever looks after the computer; the pupil
+// at the screen does not see it.
+void TellAdministrator(const QString& line);
+
 // The platform in force: the real one unless a test installed another.
 Platform& Current();
 

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QSessionManager>
 #include <QStringList>
@@ -30,6 +29,7 @@
 #include "platform/admin_password.h"
 #include "platform/handler_guard.h"
 #include "platform/platform.h"
+#include "platform/safe_file.h"
 #include "platform/text.h"
 #include "test_about/test_about.h"
 #include "test_vyhodnoceni/test_vyhodnoceni.h"
@@ -112,23 +112,18 @@ std::vector<std::string> ToLines(const QListWidget* list)
     return lines;
 }
 
-// Replaces the result of `path` whole, or leaves an earlier file untouched.
-void WriteResultsFile(const QString& path, const std::string& bytes)
+// Replaces the results file whole, or leaves an earlier file untouched. The
+// results folder is shared by every pupil, so the file is never written
+// through a link someone put at its name, and it is readable by its owner and
+// the folder's group (the teachers) only.
+void WriteResultsFile(const QString& folder, const QString& name, const std::string& bytes)
 {
-    QSaveFile file(path);
-    const auto fail = [&path](const QString& reason) {
+    QString reason;
+    if (!platform::ReplaceFile(folder, name, bytes, 0640, &reason)) {
+        const QString path = folder + QLatin1Char('/') + name;
         throw std::runtime_error(
             QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(reason);
     }
-    if (!file.commit())
-        fail(file.errorString());
 }
 
 }  // namespace
@@ -439,7 +434,7 @@ void TForm1::Button2Click(QObject*)
         const QString resultsFolder = system.ProgramFolder() + FromCore(kvizomat::ResultsFolderName);
         if (!QFileInfo(resultsFolder).isDir())
             QDir().mkdir(resultsFolder);  // a failure shows when the file is written
-        WriteResultsFile(resultsFolder + QLatin1Char('/') + FromCore(kvizomat::ResultsFileName(ToCore(userName), ToCore(scoreText))),
+        WriteResultsFile(resultsFolder, FromCore(kvizomat::ResultsFileName(ToCore(userName), ToCore(scoreText))),
                          kvizomat::ResultsFileBytes(ToLines(ListBox3)));
 
         // 11-14: fill the results dialog and show it.
@@ -485,7 +480,12 @@ void TForm1::Button3Click(QObject*)
 {
     platform::Guarded([&] {
         platform::Platform& system = platform::Current();
-        if (!platform::AdminPasswordMatches(system.ProgramFolder(), Edit1->text())) {
+        QString settingProblem;
+        if (!platform::AdminPasswordMatches(system.ProgramFolder(), Edit1->text(), &settingProblem)) {
+            // The pupil sees only the usual refusal; why nobody can log in is
+            // for the administrator.
+            if (!settingProblem.isEmpty())
+                platform::TellAdministrator(platform::DescribeAdminSettingProblem(system.ProgramFolder(), settingProblem));
             system.Warning(QStringLiteral("Heslo je špatné."));
             Edit1->setEchoMode(QLineEdit::Normal);
             Edit1->setText(kPasswordHint);

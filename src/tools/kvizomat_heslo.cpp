@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 
 #include "platform/admin_password.h"
@@ -33,15 +35,18 @@ void Complain(const QString& text) { Print(stderr, text + QLatin1Char('\n')); }
 QString Usage()
 {
     return QStringLiteral(
-        "Použití: kvizomat-heslo [--folder SLOŽKA]\n"
+        "Použití: kvizomat-heslo [--folder SLOŽKA] [--kontrola]\n"
         "\n"
         "Nastaví heslo pro admin sekci Kvizomatu. Nové heslo se zadává dvakrát,\n"
         "při psaní se nezobrazuje. Uloží se jen jako solený hash do souboru\n"
         "%1 ve složce programu (tam, kde leží tento příkaz).\n"
-        "Nové heslo platí od příštího přihlášení.\n"
+        "Nové heslo platí od příštího přihlášení. Heslo smí změnit jen ten, kdo smí\n"
+        "zapisovat do složky programu; u nainstalovaného balíčku tedy učitel\n"
+        "příkazem: sudo kvizomat-heslo\n"
         "\n"
         "Volby:\n"
         "  --folder SLOŽKA  uloží heslo do jiné složky programu\n"
+        "  --kontrola       jen ověří, že nastavení hesla existuje a je v pořádku\n"
         "  --help           vypíše tuto nápovědu\n"
         "\n"
         "Není-li vstup terminál (skript, přesměrování), čte se heslo a jeho zopakování\n"
@@ -168,13 +173,16 @@ QString ProblemText(Entry::Problem problem)
 int Run(const QStringList& arguments)
 {
     QString folder = QCoreApplication::applicationDirPath();
+    bool checkOnly = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == u"--help" || argument == u"-h") {
             Say(Usage());
             return Success;
         }
-        if (argument == u"--folder") {
+        if (argument == u"--kontrola") {
+            checkOnly = true;
+        } else if (argument == u"--folder") {
             if (i + 1 == arguments.size()) {
                 Complain(QStringLiteral("Za volbou --folder chybí složka.\n\n%1").arg(Usage()));
                 return UsageError;
@@ -192,8 +200,31 @@ int Run(const QStringList& arguments)
         return Refused;
     }
 
-    const bool interactive = isatty(STDIN_FILENO) != 0;
     const QString unchanged = QStringLiteral(" Heslo nebylo změněno.");
+
+    if (checkOnly) {
+        // Says only whether the setting can be used: the hash stays out of sight.
+        const QString problem = platform::AdminSettingProblem(folder);
+        if (!problem.isEmpty()) {
+            Complain(platform::DescribeAdminSettingProblem(folder, problem));
+            return Refused;
+        }
+        Say(QStringLiteral("Nastavení hesla %1 je v pořádku.")
+                .arg(QDir::toNativeSeparators(platform::AdminSettingPath(folder))));
+        return Success;
+    }
+
+    // Asked before the password, so that a pupil is not made to type one for
+    // nothing. The effective ids count, as under sudo.
+    if (faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0) {
+        Complain(QStringLiteral("Do složky %1 nemáte právo zapisovat, proto zde heslo změnit nemůžete. "
+                                "Heslo mění učitel s právy správce příkazem: sudo kvizomat-heslo.")
+                     .arg(QDir::toNativeSeparators(folder))
+                 + unchanged);
+        return Refused;
+    }
+
+    const bool interactive = isatty(STDIN_FILENO) != 0;
 
     const Entry first = ReadPassword(interactive, QStringLiteral("Nové heslo pro admin sekci: "));
     if (first.problem != Entry::Problem::None) {

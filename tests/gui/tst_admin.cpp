@@ -1,5 +1,12 @@
 // The admin view on the first page: login, logout and its two lists.
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +80,56 @@ QStringList Lines(const QListWidget* list)
 
 using Kind = FakePlatform::Kind;
 
+// What the program writes on standard error while this lives.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        file_ = std::tmpfile();
+        if (saved_ < 0 || !file_ || ::dup2(::fileno(file_), STDERR_FILENO) < 0)
+            qFatal("cannot capture stderr");
+    }
+    ~StderrCapture()
+    {
+        Restore();
+        std::fclose(file_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    QStringList Lines()
+    {
+        Restore();
+        QFile file;
+        if (!file.open(::fileno(file_), QIODevice::ReadOnly) || !file.seek(0))
+            return {QStringLiteral("<unreadable>")};
+        // Qt's own warnings go to stderr too; only the program's lines count.
+        QStringList lines;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith(QCoreApplication::applicationName().toUtf8() + ": "))
+                lines << QString::fromUtf8(line);
+        return lines;
+    }
+
+private:
+    void Restore()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+
+    int saved_ = -1;
+    std::FILE* file_ = nullptr;
+};
+
+enum class Setting { Sound, Missing, Link, Folder, Empty, Truncated, WorldWritable, FolderWorldWritable };
+
 }  // namespace
 
 class Admin : public QObject {
@@ -87,7 +144,8 @@ private slots:
     void hintIsRejectedWithoutEnteringField();
     void clickingAgainStartsPasswordOver();
     void keyboardFocusMasksField();
-    void missingSettingRefusesEveryone();
+    void unusableSettingRefusesEveryone_data();
+    void unusableSettingRefusesEveryone();
     void questionListByTestState();
     void questionListAfterShortFileStart();
     void listsSwitchInOnePlace();
@@ -179,14 +237,74 @@ void Admin::keyboardFocusMasksField()
     QCOMPARE(form.Edit1->echoMode(), QLineEdit::Password);
 }
 
-void Admin::missingSettingRefusesEveryone()
+void Admin::unusableSettingRefusesEveryone_data()
 {
+    QTest::addColumn<Setting>("setting");
+    QTest::addColumn<QString>("reason");  // empty: nothing for the administrator
+    QTest::newRow("sound setting, wrong passwords") << Setting::Sound << QString();
+    QTest::newRow("missing") << Setting::Missing << QStringLiteral("soubor chybí");
+    QTest::newRow("link to a sound setting") << Setting::Link << QStringLiteral("symbolický odkaz");
+    QTest::newRow("folder") << Setting::Folder << QStringLiteral("je to složka");
+    QTest::newRow("empty") << Setting::Empty << QStringLiteral("prázdný");
+    QTest::newRow("truncated") << Setting::Truncated << QStringLiteral("zkrácený");
+    QTest::newRow("anyone may write it") << Setting::WorldWritable << QStringLiteral("kdokoli (práva 0666)");
+    QTest::newRow("anyone may write the folder") << Setting::FolderWorldWritable << QStringLiteral("složky programu");
+}
+
+void Admin::unusableSettingRefusesEveryone()
+{
+    QFETCH(Setting, setting);
+    QFETCH(QString, reason);
     WindowsFixture windows;
-    for (const QString& typed : {kPassword, kHint, QString()}) {
+    FakePlatform& system = windows.system();
+    const QString path = platform::AdminSettingPath(system.programFolder);
+    const QByteArray settingPath = QFile::encodeName(path);
+    const QByteArray folderPath = QFile::encodeName(system.programFolder);
+    if (setting != Setting::Missing && setting != Setting::Folder)
+        WriteSetting(system, kPassword);
+    switch (setting) {
+    case Setting::Sound:
+    case Setting::Missing:
+        break;
+    case Setting::Link:
+        QVERIFY(QFile::rename(path, system.programFolder + QStringLiteral("elsewhere.conf")));
+        QVERIFY(QFile::link(system.programFolder + QStringLiteral("elsewhere.conf"), path));
+        break;
+    case Setting::Folder:
+        QVERIFY(QDir(system.programFolder).mkdir(QString::fromLatin1(platform::AdminSettingFileName)));
+        break;
+    case Setting::Empty:
+        QVERIFY(QFile::resize(path, 0));
+        break;
+    case Setting::Truncated:
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() - 20));
+        break;
+    case Setting::WorldWritable:
+        QCOMPARE(::chmod(settingPath.constData(), 0666), 0);
+        break;
+    case Setting::FolderWorldWritable:
+        QCOMPARE(::chmod(folderPath.constData(), 0777), 0);
+        break;
+    }
+
+    const QStringList attempts = setting == Setting::Sound ? QStringList{kHint, QStringLiteral("ucitel4")}
+                                                            : QStringList{kPassword, kHint, QString()};
+    StderrCapture stderrLines;
+    for (const QString& typed : attempts) {
         LogIn(windows.form(), typed);
         QVERIFY(NormalViewShown(windows.form()));
     }
-    QCOMPARE(windows.system().TextsOf(Kind::Warning).size(), 3);
+    const QStringList lines = stderrLines.Lines();
+    ::chmod(folderPath.constData(), 0700);
+
+    QCOMPARE(system.TextsOf(Kind::Warning), QStringList(attempts.size(), QStringLiteral("Heslo je špatné.")));
+    if (reason.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+        return;
+    }
+    QCOMPARE(lines.size(), attempts.size());  // one line per refused login
+    QVERIFY2(lines.front().contains(path), qPrintable(lines.front()));
+    QVERIFY2(lines.front().contains(reason), qPrintable(lines.front()));
 }
 
 void Admin::questionListByTestState()

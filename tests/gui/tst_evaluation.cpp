@@ -1,7 +1,10 @@
 // "Vyhodnotit": score, verdict, the results dialog's contents, the result log
 // and the results file.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +44,15 @@ QByteArray ReadFile(const QString& path)
     return file.readAll();
 }
 
+// The permission bits of `path` itself (a link is not followed); -1 if missing.
+int FileMode(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return static_cast<int>(status.st_mode & 07777);
+}
+
 const QString kTopLine = QStringLiteral("Základy problematiky počítačů jste zvládl a můžete se pustit do programování,");
 const QString kMiddleLine = QStringLiteral("Jako běžný uživatel počítačů určitě obstojíte dobře, ale máte se ještě co učit.");
 const QString kBottomLine = QStringLiteral("Buďte rád, že tento test není klasifikován.");
@@ -64,6 +76,7 @@ private slots:
     void resultsFileBytesAndName_data();
     void resultsFileBytesAndName();
     void sameNameAndScoreReplacesFile();
+    void linkAtTheNameIsReplacedNotFollowed();
     void failedWriteKeepsTestRunning_data();
     void failedWriteKeepsTestRunning();
     void afterwardsNewTestIsOffered();
@@ -216,6 +229,7 @@ void Evaluation::resultsFileBytesAndName()
     const QDir results(system.programFolder + QStringLiteral("results"));
     QCOMPARE(results.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{fileName});
     QCOMPARE(ReadFile(results.filePath(fileName)), bytes);
+    QCOMPARE(FileMode(results.filePath(fileName)), 0640);
     QCOMPARE(AboutBox1->Label15->text(), user + QLatin1Char(' '));
 }
 
@@ -237,6 +251,29 @@ void Evaluation::sameNameAndScoreReplacesFile()
 
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("zak_ 9.dll"), QStringLiteral("zak_10.dll")}));
     QCOMPARE(ReadFile(folder + QStringLiteral("zak_ 9.dll")), QByteArray("10 minut a  0 sekund\r\n 9\r\nzak \r\nucebna-01 \r\n"));
+}
+
+// Another pupil may put a link at the name this evaluation writes; it must not
+// carry the results into the file it points at.
+void Evaluation::linkAtTheNameIsReplacedNotFollowed()
+{
+    WindowsFixture windows;
+    FakePlatform& system = windows.system();
+    const QString results = system.programFolder + QStringLiteral("results");
+    QVERIFY(QDir().mkpath(results));
+    system.WriteProgramFile(QStringLiteral("victim.dll"), "not yours");
+    const QString link = results + QStringLiteral("/zak_ 0.dll");
+    QVERIFY(QFile::link(system.programFolder + QStringLiteral("victim.dll"), link));
+    windows.StartTest();
+    windows.Tick(42);
+
+    windows.form().Button2->click();
+
+    QVERIFY(system.TextsOf(Kind::Error).isEmpty());
+    QCOMPARE(ReadFile(system.programFolder + QStringLiteral("victim.dll")), QByteArray("not yours"));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(ReadFile(link), QByteArray(" 0 minut a 42 sekund\r\n 0\r\nzak \r\nucebna-01 \r\n"));
+    QCOMPARE(FileMode(link), 0640);
 }
 
 void Evaluation::failedWriteKeepsTestRunning_data()
@@ -275,6 +312,9 @@ void Evaluation::failedWriteKeepsTestRunning()
     QCOMPARE(form.ListBox3->count(), 4);
     if (resultsIsAFile)
         QCOMPARE(ReadFile(results), QByteArray("earlier content"));
+    else  // no temporary file left behind
+        QCOMPARE(QDir(results).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("zak_ 0.dll")});
 
     // Once the folder is writable, evaluating again writes both attempts.
     if (resultsIsAFile)

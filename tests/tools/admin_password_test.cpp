@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -135,6 +137,10 @@ TEST(AdminPassword, SettingFileExplainsItselfAndHoldsOneHashLine)
         ++hashLines;
     }
     EXPECT_EQ(hashLines, 1);
+    EXPECT_EQ(platform::AdminSettingProblem(folder.path()), QString());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(SettingPath(folder.path())).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
 TEST(AdminPassword, SettingWithWindowsLineEndsStillWorks)
@@ -157,6 +163,8 @@ struct BrokenSetting {
     Broken kind;
     // Written as the file's content; "@" stands for a genuine hash of "ucitel42".
     QByteArray content;
+    // Part of the reason given to the administrator.
+    QString reason;
 };
 void PrintTo(const BrokenSetting& row, std::ostream* out) { *out << row.name; }
 
@@ -174,7 +182,10 @@ TEST_P(AdminPasswordBrokenSetting, RefusesEverything)
         break;
     case Broken::Content: {
         QByteArray content = row.content;
-        content.replace("@", QByteArray::fromStdString(HashAdminPassword(Delivered, HashCost::Minimal)));
+        // "@#": the genuine hash without its last character, as a cut-off copy leaves it.
+        const QByteArray hash = QByteArray::fromStdString(HashAdminPassword(Delivered, HashCost::Minimal));
+        content.replace("@#", hash.chopped(1));
+        content.replace("@", hash);
         WriteRawSetting(folder.path(), content);
         break;
     }
@@ -182,24 +193,29 @@ TEST_P(AdminPasswordBrokenSetting, RefusesEverything)
 
     for (const QString& attempt : {Delivered, QString(), QStringLiteral("Heslo pro přístup do admin sekce")})
         EXPECT_FALSE(AdminPasswordMatches(folder.path(), attempt));
+    const QString problem = platform::AdminSettingProblem(folder.path());
+    EXPECT_TRUE(problem.contains(row.reason)) << problem.toStdString();
+    EXPECT_FALSE(problem.contains(QStringLiteral("$argon2"))) << "the hash shows in the reason";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , AdminPasswordBrokenSetting,
     testing::Values(
-        BrokenSetting{"Missing", Broken::Missing, {}},
-        BrokenSetting{"DirectoryInItsPlace", Broken::Directory, {}},
-        BrokenSetting{"Empty", Broken::Content, ""},
-        BrokenSetting{"CommentsOnly", Broken::Content, "# admin_password_hash=@\n"},
-        BrokenSetting{"EmptyValue", Broken::Content, "admin_password_hash=\n"},
-        BrokenSetting{"PasswordInClear", Broken::Content, "admin_password_hash=ucitel42\n"},
-        BrokenSetting{"BarePasswordLine", Broken::Content, "ucitel42\n"},
-        BrokenSetting{"OtherKey", Broken::Content, "password_hash=@\n"},
-        BrokenSetting{"TruncatedHash", Broken::Content, "admin_password_hash=$argon2id$v=19$m=8,t=1,p=1$c2FsdA\n"},
-        BrokenSetting{"GarbageAfterHash", Broken::Content, "admin_password_hash=@ ucitel42\n"},
-        BrokenSetting{"ExtraLine", Broken::Content, "admin_password_hash=@\nucitel42\n"},
-        BrokenSetting{"TwoHashLines", Broken::Content, "admin_password_hash=@\nadmin_password_hash=@\n"},
-        BrokenSetting{"NotText", Broken::Content, QByteArray(1, '\0') + QByteArray("\xff\xfe admin_password_hash=@")}),
+        BrokenSetting{"Missing", Broken::Missing, {}, QStringLiteral("soubor chybí")},
+        BrokenSetting{"DirectoryInItsPlace", Broken::Directory, {}, QStringLiteral("je to složka")},
+        BrokenSetting{"Empty", Broken::Content, "", QStringLiteral("prázdný")},
+        BrokenSetting{"CommentsOnly", Broken::Content, "# admin_password_hash=@\n", QStringLiteral("chybí v něm řádek")},
+        BrokenSetting{"EmptyValue", Broken::Content, "admin_password_hash=\n", QStringLiteral("je prázdná")},
+        BrokenSetting{"PasswordInClear", Broken::Content, "admin_password_hash=ucitel42\n", QStringLiteral("není hash hesla")},
+        BrokenSetting{"BarePasswordLine", Broken::Content, "ucitel42\n", QStringLiteral("jiné řádky")},
+        BrokenSetting{"OtherKey", Broken::Content, "password_hash=@\n", QStringLiteral("jiné řádky")},
+        BrokenSetting{"TruncatedHash", Broken::Content, "admin_password_hash=$argon2id$v=19$m=8,t=1,p=1$c2FsdA\n", QStringLiteral("zkrácený")},
+        BrokenSetting{"GarbageAfterHash", Broken::Content, "admin_password_hash=@ ucitel42\n", QStringLiteral("mezeru")},
+        BrokenSetting{"ExtraLine", Broken::Content, "admin_password_hash=@\nucitel42\n", QStringLiteral("jiné řádky")},
+        BrokenSetting{"TwoHashLines", Broken::Content, "admin_password_hash=@\nadmin_password_hash=@\n", QStringLiteral("víc než jeden")},
+        BrokenSetting{"NotText", Broken::Content, QByteArray(1, '\0') + QByteArray("\xff\xfe admin_password_hash=@\n"),
+                      QStringLiteral("jiné řádky")},
+        BrokenSetting{"HashCutShort", Broken::Content, "admin_password_hash=@#", QStringLiteral("zkrácený")}),
     [](const testing::TestParamInfo<BrokenSetting>& info) { return std::string(info.param.name); });
 
 // --- Writing the setting. ---

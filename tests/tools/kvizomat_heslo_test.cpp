@@ -1,12 +1,18 @@
 // The teacher's password command, run as a separate process with the two
 // entries on its standard input, and the setting delivered with the program.
 
+#include <functional>
 #include <ostream>
 #include <string>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -36,11 +42,13 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const QStringList& arguments, const QByteArray& input, const QString& program = Heslo,
-                const QString& workingDirectory = {})
+                const QString& workingDirectory = {}, const std::function<void()>& inChild = {})
 {
     QProcess process;
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(program, arguments);
     ToolRun run;
     if (!process.waitForStarted(30000))
@@ -212,6 +220,135 @@ TEST(KvizomatHeslo, HelpExplainsUsageAndChangesNothing)
     EXPECT_TRUE(run.out.contains(platform::AdminSettingFileName));
     EXPECT_TRUE(ReadSetting(folder.path()) == before);
 }
+
+// --- Only whoever may write the program folder changes the password. ---
+
+// The permission bits and owner of `path` itself, a link not followed.
+struct stat Status(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        status.st_mode = 0;
+    return status;
+}
+
+// A pupil: an account that does not own the folder. As root (CI) the command
+// runs as nobody; otherwise the folder is made read-only for its owner.
+TEST(KvizomatHeslo, RefusesACallerWhoMayNotWriteTheFolder)
+{
+    QTemporaryDir folder;
+    WriteMinimalSetting(folder.path(), OldPassword);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0555), 0);
+    const QByteArray before = ReadSetting(folder.path());
+    // nobody must be able to reach the command, wherever the build lies.
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("kvizomat-heslo"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::copy(Heslo, copy));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0555), 0);
+
+    std::function<void()> asPupil;
+    if (::geteuid() == 0) {
+        asPupil = [] {
+            constexpr uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(127);
+        };
+    }
+    const ToolRun run = RunTool({}, "cizi12345\ncizi12345\n", copy, {}, asPupil);
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("nemáte právo zapisovat"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("sudo kvizomat-heslo"));
+    EXPECT_TRUE(ReadSetting(folder.path()) == before) << "the setting changed";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2)
+        << "a stray file was left behind";
+    ExpectNoSecrets(run, {QStringLiteral("cizi12345")}, HashInSetting(before));
+}
+
+// Someone who could once write the folder may have left a link in the
+// setting's place; the command replaces the link and leaves its target alone.
+TEST(KvizomatHeslo, ReplacesALinkAtTheSettingInsteadOfWritingThroughIt)
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("cizi.txt"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not the setting\n");
+    }
+    ASSERT_TRUE(QFile::link(target, SettingPath(folder.path())));
+
+    const ToolRun run = RunTool({QStringLiteral("--folder"), folder.path()}, "odkaz123\nodkaz123\n");
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not the setting\n"));
+    const struct stat setting = Status(SettingPath(folder.path()));
+    EXPECT_TRUE(S_ISREG(setting.st_mode));
+    EXPECT_EQ(setting.st_mode & 07777, 0644u);
+    EXPECT_EQ(setting.st_uid, ::geteuid());
+    EXPECT_TRUE(AdminPasswordMatches(folder.path(), QStringLiteral("odkaz123")));
+}
+
+// --- --kontrola: whether the setting can be used, without showing it. ---
+
+struct Check {
+    const char* name;
+    enum class Setup { Sound, Missing, Link, Truncated, WorldWritable } setup;
+    int exitCode;
+    QString said;  // part of what the command prints
+};
+void PrintTo(const Check& row, std::ostream* out) { *out << row.name; }
+
+class KvizomatHesloCheck : public testing::TestWithParam<Check> {};
+
+TEST_P(KvizomatHesloCheck, TellsWhetherTheSettingIsUsable)
+{
+    const Check& row = GetParam();
+    QTemporaryDir folder;
+    const QString path = SettingPath(folder.path());
+    if (row.setup != Check::Setup::Missing)
+        WriteMinimalSetting(folder.path(), OldPassword);
+    switch (row.setup) {
+    case Check::Setup::Sound:
+    case Check::Setup::Missing:
+        break;
+    case Check::Setup::Link:
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".real")));
+        ASSERT_TRUE(QFile::link(path + QStringLiteral(".real"), path));
+        break;
+    case Check::Setup::Truncated:
+        ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 2));
+        break;
+    case Check::Setup::WorldWritable:
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0646), 0);
+        break;
+    }
+    const QByteArray before = ReadSetting(folder.path());
+
+    const ToolRun run = RunTool({QStringLiteral("--folder"), folder.path(), QStringLiteral("--kontrola")}, "");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    const QString said = QString::fromUtf8(run.out + run.err);
+    EXPECT_TRUE(said.contains(row.said)) << said.toStdString();
+    EXPECT_TRUE(said.contains(path)) << "the file is not named";
+    EXPECT_TRUE(ReadSetting(folder.path()) == before);
+    ExpectNoSecrets(run, {OldPassword}, HashInSetting(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , KvizomatHesloCheck,
+    testing::Values(Check{"Sound", Check::Setup::Sound, 0, QStringLiteral("je v pořádku")},
+                    Check{"Missing", Check::Setup::Missing, 1, QStringLiteral("soubor chybí")},
+                    Check{"Link", Check::Setup::Link, 1, QStringLiteral("symbolický odkaz")},
+                    Check{"Truncated", Check::Setup::Truncated, 1, QStringLiteral("zkrácený")},
+                    Check{"WorldWritable", Check::Setup::WorldWritable, 1, QStringLiteral("práva 0646")}),
+    [](const testing::TestParamInfo<Check>& info) { return std::string(info.param.name); });
 
 // --- The setting delivered with the program. ---
 
