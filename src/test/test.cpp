@@ -16,7 +16,6 @@
 #include <QScopedValueRollback>
 #include <QSessionManager>
 #include <QStringList>
-#include <QSvgWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -29,6 +28,7 @@
 #include "core/result_log.h"
 #include "platform/admin_password.h"
 #include "platform/handler_guard.h"
+#include "platform/pictures.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "test_about/test_about.h"

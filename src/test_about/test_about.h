@@ -52,6 +52,8 @@ public:
 protected:
     // Left clicks on the two link fields.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Gives ProgramIcon its picture for the screen it shows on.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();

@@ -198,9 +198,9 @@ void TestResultsDialog::glyphs_data()
     QTest::addColumn<QColor>("symbol");
     QTest::addColumn<QString>("button");
 
-    QTest::newRow("tick") << QStringLiteral(":/tick.png") << QSize(23, 20) << QColor(178, 178, 178)
+    QTest::newRow("tick") << QStringLiteral(KVIZOMAT_RESOURCES_DIR "/tick.png") << QSize(23, 20) << QColor(178, 178, 178)
                           << QColor(0, 255, 0) << QStringLiteral("SpeedButton1");
-    QTest::newRow("cross") << QStringLiteral(":/cross.png") << QSize(13, 12) << QColor(213, 213, 213)
+    QTest::newRow("cross") << QStringLiteral(KVIZOMAT_RESOURCES_DIR "/cross.png") << QSize(13, 12) << QColor(213, 213, 213)
                            << QColor(255, 0, 0) << QStringLiteral("SpeedButton1b");
 }
 
