@@ -21,31 +21,33 @@ const QStringList& TimesCandidates()
     return candidates;
 }
 
-// The first of the candidates that this desktop has, looked up once. A font
-// asked for by a name the desktop lacks makes Qt search fontconfig's fallback
-// lists on every new size (about 2.5 M instructions each at start-up); the
-// family found here leads straight to the same face.
-QString InstalledFamily(const QStringList& candidates)
+struct Families {
+    QString sans;
+    QString times;
+};
+
+// The first of the candidates that this desktop has, or else the designed
+// name, which the substitutions below then map.
+QString FirstInstalled(const QStringList& candidates, const QStringList& installed)
 {
-    const QStringList installed = QFontDatabase::families();
     for (const QString& candidate : candidates) {
         if (installed.contains(candidate, Qt::CaseInsensitive))
             return candidate;
     }
-    // None of them: the designed name, with the substitutions below.
     return candidates.constFirst();
 }
 
-const QString& SansFamily()
+// Looked up once. A font asked for by a name the desktop lacks makes Qt search
+// fontconfig's fallback lists again for every new size (about 2.5 M
+// instructions each at start-up); the family found here leads straight to the
+// same face.
+const Families& InstalledFamilies()
 {
-    static const QString family = InstalledFamily(SansCandidates());
-    return family;
-}
-
-const QString& TimesFamily()
-{
-    static const QString family = InstalledFamily(TimesCandidates());
-    return family;
+    static const Families families = [] {
+        const QStringList installed = QFontDatabase::families();
+        return Families{FirstInstalled(SansCandidates(), installed), FirstInstalled(TimesCandidates(), installed)};
+    }();
+    return families;
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ void InstallFontSubstitutions()
 
 QFont SansFont(int pixelSize)
 {
-    QFont font(SansFamily());
+    QFont font(InstalledFamilies().sans);
     font.setPixelSize(pixelSize);
     font.setStyleHint(QFont::SansSerif);
     return font;
@@ -66,7 +68,7 @@ QFont SansFont(int pixelSize)
 
 QFont TimesFont(int pixelSize)
 {
-    QFont font(TimesFamily());
+    QFont font(InstalledFamilies().times);
     font.setPixelSize(pixelSize);
     font.setStyleHint(QFont::Serif);
     // Unhinted, the remaining time below the pages runs into the button beside it.
