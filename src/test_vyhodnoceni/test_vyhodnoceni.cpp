@@ -112,10 +112,12 @@ QIcon TransparentGlyph(const char* picture)
         if (image.isNull())
             return {};
         const QRgb background = image.pixel(0, image.height() - 1);
-        for (int y = 0; y < image.height(); ++y)
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) == background)
-                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
+                if (line[x] == background)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
         glyph.addPixmap(QPixmap::fromImage(image));
     }
     return glyph;
