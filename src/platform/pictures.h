@@ -23,6 +23,7 @@ QIcon PictureIcon(const char* name);
 // the raster for the screen's pixel ratio, kept until the ratio changes.
 class TImage : public QWidget {
 public:
+    // `picture` is a baked picture's name, a literal that outlives the control.
     TImage(const char* picture, QWidget* parent);
 
 protected:

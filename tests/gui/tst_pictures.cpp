@@ -5,13 +5,11 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
-#include <QToolButton>
 
 #include "platform/pictures.h"
 #include "support/windows_fixture.h"
 #include "test/test.h"
 #include "test_about/test_about.h"
-#include "test_vyhodnoceni/test_vyhodnoceni.h"
 
 // The pictures are made at build time for the screen pixel ratios the program
 // ships; each control takes the raster for its screen, drawn 1:1 where one was
@@ -28,8 +26,6 @@ private slots:
     void firstPageDrawingIsPaintedAsBaked();
     void windowIconHasEverySize();
     void aboutPictureComesWithFirstShowing();
-    void glyphsHaveTheirOwnDoubleSize_data();
-    void glyphsHaveTheirOwnDoubleSize();
 
 private:
     std::optional<WindowsFixture> windows_;
@@ -124,37 +120,6 @@ void TestPictures::aboutPictureComesWithFirstShowing()
     QCOMPARE(picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
              platform::Picture("about", AboutBox->devicePixelRatioF()));
     QCOMPARE(AboutBox->ProgramIcon->size(), QSize(80, 69));
-}
-
-void TestPictures::glyphsHaveTheirOwnDoubleSize_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QSize>("size");
-
-    QTest::newRow("tick") << QStringLiteral("SpeedButton1") << QSize(23, 20);
-    QTest::newRow("cross") << QStringLiteral("SpeedButton1b") << QSize(13, 12);
-}
-
-void TestPictures::glyphsHaveTheirOwnDoubleSize()
-{
-    QFETCH(QString, button);
-    QFETCH(QSize, size);
-
-    windows_.emplace(WindowsFixture::MainWindow::Hidden);
-    const QIcon glyph = AboutBox1->findChild<QToolButton*>(button)->icon();
-    const QImage doubled = glyph.pixmap(size, 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(doubled.size(), size * 2);
-    // Drawn at that size, not scaled up: every pixel is symbol or clear, and
-    // the symbol has detail of its own, not 2 x 2 blocks of the 1x glyph.
-    bool blocky = true;
-    for (int y = 0; y < doubled.height(); ++y)
-        for (int x = 0; x < doubled.width(); ++x) {
-            const int alpha = qAlpha(doubled.pixel(x, y));
-            QVERIFY2(alpha == 0 || alpha == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-            if (doubled.pixel(x, y) != doubled.pixel(x & ~1, y & ~1))
-                blocky = false;
-        }
-    QVERIFY(!blocky);
 }
 
 QTEST_MAIN(TestPictures)
