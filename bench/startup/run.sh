@@ -89,9 +89,9 @@ ratio() {
   fi
   printf 'kvizomat/bare %-13s %5sx   target <= %sx   %s\n' "$name" "$value" "$target" "$verdict"
 }
-ratio "time" "${ms[startup_kvizomat]}" "${ms[startup_bare]}" 1.4
-ratio "peak RSS" "${kib[startup_kvizomat]}" "${kib[startup_bare]}" 1.2
-ratio "instructions" "${instructions[startup_kvizomat]}" "${instructions[startup_bare]}" 1.6
+ratio "time" "${ms[startup_kvizomat]}" "${ms[startup_bare]}" 1.25
+ratio "peak RSS" "${kib[startup_kvizomat]}" "${kib[startup_bare]}" 1.15
+ratio "instructions" "${instructions[startup_kvizomat]}" "${instructions[startup_bare]}" 1.5
 if [ -n "${CALLGRIND_DIR:-}" ]; then
   echo "callgrind profiles kept in $CALLGRIND_DIR (callgrind_annotate --inclusive=yes FILE)"
 fi

@@ -8,7 +8,8 @@ namespace platform {
 // them onto the metric-compatible Liberation fonts where the desktop lacks them.
 void InstallFontSubstitutions();
 
-// "MS Sans Serif" at a pixel size: the window font at 11 px.
+// "MS Sans Serif" at a pixel size (the window font at 11 px), asked for by the
+// installed family that stands in for it, looked up once.
 QFont SansFont(int pixelSize);
 
 // "Times New Roman" at a pixel size, hinted to whole pixels as the layout was

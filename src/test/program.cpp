@@ -62,8 +62,7 @@ int RunProgram(int argc, char** argv, const std::function<void()>& afterFirstSho
     SetUpFonts(application);
 
     CreateWindows();
-    // The main window's own icon, shared: every QIcon made from the SVG file
-    // parses it anew.
+    // The main window's own icon, shared.
     QApplication::setWindowIcon(Form1->windowIcon());
     Form1->show();
     if (afterFirstShow)

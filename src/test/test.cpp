@@ -15,7 +15,6 @@
 #include <QScopedValueRollback>
 #include <QSessionManager>
 #include <QStringList>
-#include <QSvgWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -28,6 +27,7 @@
 #include "core/result_log.h"
 #include "platform/admin_password.h"
 #include "platform/handler_guard.h"
+#include "platform/pictures.h"
 #include "platform/platform.h"
 #include "platform/safe_file.h"
 #include "platform/text.h"

@@ -13,9 +13,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSvgWidget;
 class QTabWidget;
 class QTimer;
+class TImage;
 
 // The main window: its controls carry the test state (idle, running,
 // evaluated); the handlers change them one after another.
@@ -181,7 +181,7 @@ public:
     QListWidget* ListBox1 = nullptr;
     QListWidget* ListBox2 = nullptr;
     QListWidget* ListBox3 = nullptr;
-    QSvgWidget* Image1 = nullptr;
+    TImage* Image1 = nullptr;
     QTimer* Timer1 = nullptr;
 
     // The designed outer size, title bar and borders included: the width and

@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QFont>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,12 +18,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
-#include <QSvgWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "platform/fonts.h"
+#include "platform/pictures.h"
 #include "platform/text.h"
 
 namespace {
@@ -223,7 +222,7 @@ void TForm1::CreateControls()
     setWindowTitle(QStringLiteral("Kvizomat"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/keyboard.svg")));
+    setWindowIcon(platform::PictureIcon("keyboard"));
     // Only the height may change, between the designed 570 and 600. Client
     // sizes until the frame is known (FitToFrame).
     setMinimumSize(DesignedWidth, DesignedHeight);
@@ -285,7 +284,7 @@ void TForm1::CreateControls()
     Button4 = MakeButton(intro, QStringLiteral("Button4"), QStringLiteral("Odhlásit"), {168, 168, 113, 25});
     Button4->setVisible(false);
 
-    Image1 = new QSvgWidget(QStringLiteral(":/computer.svg"), intro);
+    Image1 = new TImage("computer", intro);
     Place(Image1, QStringLiteral("Image1"), {72, 200, 313, 225});
 
     Label31 = MakeLabel(intro, QStringLiteral("Label31"), QStringLiteral("Aktuální čas"), {56, 208, 59, 13});

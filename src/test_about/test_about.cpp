@@ -14,9 +14,11 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "platform/fonts.h"
 #include "platform/handler_guard.h"
+#include "platform/pictures.h"
 #include "platform/platform.h"
 
 TAboutBox* AboutBox = nullptr;
@@ -129,7 +131,8 @@ void TAboutBox::CreateControls()
     ProgramIcon->setGeometry(16, 48, 80, 69);
     ProgramIcon->setFixedSize(80, 69);
     ProgramIcon->setScaledContents(true);
-    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/about.png")));
+    // The picture comes with the first showing (showEvent), at the pixel
+    // ratio of the screen the box is on.
 
     Label3 = NewLabel(Panel1, QStringLiteral("Label3"), {112, 56, 136, 19}, QStringLiteral("Autor: tým Kvizomat"));
     Label3->setFont(platform::TimesFont(16));
@@ -200,6 +203,14 @@ void TAboutBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TAboutBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    const qreal ratio = devicePixelRatioF();
+    if (ProgramIcon->pixmap().isNull() || ProgramIcon->pixmap().devicePixelRatio() < ratio)
+        ProgramIcon->setPixmap(QPixmap::fromImage(platform::Picture("about", ratio)));
 }
 
 QPoint TAboutBox::EmailMenuPoint() const

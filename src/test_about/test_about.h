@@ -55,6 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Only OK, Enter and the close button close the box; Escape does not.
     void keyPressEvent(QKeyEvent* event) override;
+    // Gives ProgramIcon its picture for the screen it shows on.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();

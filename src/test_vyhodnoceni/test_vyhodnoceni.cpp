@@ -21,6 +21,7 @@
 #include "core/question_file.h"
 #include "platform/fonts.h"
 #include "platform/handler_guard.h"
+#include "platform/pictures.h"
 #include "platform/text.h"
 #include "test/test.h"
 
@@ -101,18 +102,25 @@ protected:
     }
 };
 
-// The glyph with the colour of its bottom-left pixel made transparent.
-QIcon TransparentGlyph(const QString& resource)
+// The glyph with the colour of its bottom-left pixel made transparent, drawn
+// at 1x and 2x so that it stays sharp on high-density screens.
+QIcon TransparentGlyph(const char* picture)
 {
-    QImage image = QImage(resource).convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return {};
-    const QRgb background = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == background)
-                image.setPixel(x, y, qRgba(0, 0, 0, 0));
-    return QIcon(QPixmap::fromImage(image));
+    QIcon glyph;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QImage image = platform::Picture(picture, ratio).convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull())
+            return {};
+        const QRgb background = image.pixel(0, image.height() - 1);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (line[x] == background)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+        glyph.addPixmap(QPixmap::fromImage(image));
+    }
+    return glyph;
 }
 
 QLabel* CreateLabel(QWidget* parent, const QString& name, const QString& text, int left, int top)
@@ -225,8 +233,8 @@ void TAboutBox1::CreateControls()
                           QStringLiteral("Místo brouzdání po internetu se raději podívejte do nápovědy pro Windows."),
                           16, 56);
 
-    const QIcon tick = TransparentGlyph(QStringLiteral(":/tick.png"));
-    const QIcon cross = TransparentGlyph(QStringLiteral(":/cross.png"));
+    const QIcon tick = TransparentGlyph("tick");
+    const QIcon cross = TransparentGlyph("cross");
     for (int q = 1; q <= kvizomat::QuestionCount; ++q) {
         const QString number = QString::number(q);
         this->*RightAnswerButtons[q - 1] =

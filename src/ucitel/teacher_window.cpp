@@ -31,6 +31,7 @@
 #include "core/text_encoding.h"
 #include "platform/fonts.h"
 #include "platform/handler_guard.h"
+#include "platform/pictures.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "ucitel/conversion.h"
@@ -152,7 +153,7 @@ TeacherWindow::TeacherWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("TeacherWindow"));
     setWindowTitle(QStringLiteral("Kvizomat – učitel"));
-    setWindowIcon(QIcon(QStringLiteral(":/keyboard.svg")));
+    setWindowIcon(platform::PictureIcon("keyboard"));
     setFont(platform::SansFont(13));
     // As large as the design wants, as small as the screen needs.
     QSize size(1180, 760);

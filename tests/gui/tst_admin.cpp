@@ -11,11 +11,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSvgWidget>
 #include <QTabWidget>
 #include <QTest>
 
 #include "platform/admin_password.h"
+#include "platform/pictures.h"
 #include "support/windows_fixture.h"
 #include "test/test.h"
 

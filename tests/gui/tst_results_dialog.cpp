@@ -197,11 +197,17 @@ void TestResultsDialog::glyphs_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QColor>("symbol");
     QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("ratio");
 
-    QTest::newRow("tick") << QStringLiteral(":/tick.png") << QSize(23, 20) << QColor(178, 178, 178)
-                          << QColor(0, 255, 0) << QStringLiteral("SpeedButton1");
-    QTest::newRow("cross") << QStringLiteral(":/cross.png") << QSize(13, 12) << QColor(213, 213, 213)
-                           << QColor(255, 0, 0) << QStringLiteral("SpeedButton1b");
+    QTest::newRow("tick") << QStringLiteral(KVIZOMAT_RESOURCES_DIR "/tick.png") << QSize(23, 20) << QColor(178, 178, 178)
+                          << QColor(0, 255, 0) << QStringLiteral("SpeedButton1") << 1;
+    QTest::newRow("cross") << QStringLiteral(KVIZOMAT_RESOURCES_DIR "/cross.png") << QSize(13, 12) << QColor(213, 213, 213)
+                           << QColor(255, 0, 0) << QStringLiteral("SpeedButton1b") << 1;
+    // Drawn again at twice the size for high-density screens, same colours.
+    QTest::newRow("tick 2x") << QStringLiteral(KVIZOMAT_RESOURCES_DIR "/tick@2x.png") << QSize(46, 40)
+                             << QColor(178, 178, 178) << QColor(0, 255, 0) << QStringLiteral("SpeedButton1") << 2;
+    QTest::newRow("cross 2x") << QStringLiteral(KVIZOMAT_RESOURCES_DIR "/cross@2x.png") << QSize(26, 24)
+                              << QColor(213, 213, 213) << QColor(255, 0, 0) << QStringLiteral("SpeedButton1b") << 2;
 }
 
 void TestResultsDialog::glyphs()
@@ -211,6 +217,7 @@ void TestResultsDialog::glyphs()
     QFETCH(QColor, background);
     QFETCH(QColor, symbol);
     QFETCH(QString, button);
+    QFETCH(int, ratio);
 
     const QImage picture(resource);
     QCOMPARE(picture.size(), size);
@@ -228,9 +235,21 @@ void TestResultsDialog::glyphs()
         }
     QVERIFY(symbolPixels >= size.width() * 2);
     QVERIFY(symbolPixels <= size.width() * size.height() / 2);
+    if (ratio == 2) {
+        // Detail of its own, not the 1x glyph with every pixel doubled.
+        bool doubled = true;
+        for (int y = 0; y < size.height() && doubled; ++y)
+            for (int x = 0; x < size.width() && doubled; ++x)
+                doubled = picture.pixel(x, y) == picture.pixel(x & ~1, y & ~1);
+        QVERIFY(!doubled);
+    }
 
-    // On the button only the symbol shows.
-    const QImage glyph = AboutBox1->findChild<QToolButton*>(button)->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    // On the button only the symbol shows, from the glyph drawn for the ratio.
+    const QImage glyph = AboutBox1->findChild<QToolButton*>(button)
+                             ->icon()
+                             .pixmap(size / ratio, ratio)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(glyph.size(), size);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {

@@ -59,7 +59,7 @@ dpkg-deb -I "$deb"
 [ "$(dpkg-deb -f "$deb" Package)" = kvizomat ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-liberation qt6-translations-l10n adduser libqt6widgets6 libqt6svgwidgets6 libsodium23 libc6; do
+for needed in fonts-liberation qt6-translations-l10n adduser libqt6widgets6 libqt6svg6 libsodium23 libc6; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 dpkg-deb -e "$deb" "$work/control"
