@@ -4,6 +4,8 @@
 #   ./build.sh run    build and start the program (build/Kvizomat/kvizomat)
 #   ./build.sh test   build and run all tests
 #   ./build.sh build  only build
+#   ./build.sh fuzz [SECONDS]  build the fuzzers with clang and run each for
+#                     SECONDS (default 30) from its seeds (fuzz/README.md)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -15,6 +17,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libsodium-dev googletest libgtest-dev libbenchmark-dev
   fonts-liberation
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -31,6 +34,10 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+if [ "$action" = fuzz ]; then
+  exec fuzz/run.sh "${@:2}"
+fi
+
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir" -j "$(nproc)"
 
@@ -44,7 +51,7 @@ case "$action" in
   build)
     ;;
   *)
-    echo "usage: $0 [run|test|build]" >&2
+    echo "usage: $0 [run|test|build|fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

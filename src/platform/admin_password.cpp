@@ -1,10 +1,16 @@
 #include "platform/admin_password.h"
+#include "platform/admin_password_internal.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 
@@ -44,8 +50,25 @@ private:
     QByteArray bytes_;
 };
 
-// A hash string as crypto_pwhash_str writes it: printable ASCII without blanks,
-// short enough for the verify call's fixed buffer.
+// 0, or the errno of the write that failed.
+int WriteWhole(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += written;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace internal {
+
 bool LooksLikeHash(const QByteArray& hash)
 {
     if (hash.isEmpty() || hash.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES)
@@ -59,8 +82,6 @@ bool LooksLikeHash(const QByteArray& hash)
     return true;
 }
 
-// The hash from the setting's text; empty when the text is not exactly one
-// hash line among comments and blank lines.
 QByteArray HashFromSetting(const QByteArray& text)
 {
     QByteArray hash;
@@ -79,7 +100,7 @@ QByteArray HashFromSetting(const QByteArray& text)
     return LooksLikeHash(hash) ? hash : QByteArray();
 }
 
-}  // namespace
+}  // namespace internal
 
 std::string HashAdminPassword(const QString& password, HashCost cost)
 {
@@ -110,7 +131,7 @@ bool AdminPasswordMatches(const QString& programFolder, const QString& password)
     if (text.size() > MaxSettingSize || file.error() != QFileDevice::NoError)
         return false;
 
-    const QByteArray hash = HashFromSetting(text);
+    const QByteArray hash = internal::HashFromSetting(text);
     if (hash.isEmpty())
         return false;
 
@@ -129,7 +150,7 @@ bool WriteAdminSetting(const QString& programFolder, const std::string& hash, QS
 
     const QByteArray hashBytes = QByteArray::fromStdString(hash);
     // Also keeps a stray line break from smuggling a second line into the file.
-    if (!LooksLikeHash(hashBytes))
+    if (!internal::LooksLikeHash(hashBytes))
         return fail(QStringLiteral("Zadaná hodnota není hash hesla."));
 
     const QString path = SettingPath(programFolder);
@@ -144,14 +165,24 @@ bool WriteAdminSetting(const QString& programFolder, const std::string& hash, QS
     content += hashBytes;
     content += '\n';
 
+    // QSaveFile would write through a link to wherever it points.
+    if (QFileInfo(path).isSymLink())
+        return fail(QStringLiteral("Soubor %1 nelze otevřít pro zápis: %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(ELOOP))));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Soubor %1 nelze otevřít pro zápis: %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
+    // Straight to the descriptor: QFileDevice forgets errno when a write stops
+    // part-way (at a size limit), and the teacher needs the reason. The sync
+    // is ours too: commit() ignores a failed one.
+    int failure = WriteWhole(file.handle(), content);
+    if (failure == 0 && ::fsync(file.handle()) != 0)
+        failure = errno;
+    if (failure != 0) {
         file.cancelWriting();
-        return fail(QStringLiteral("Zápis do souboru %1 selhal: %2").arg(QDir::toNativeSeparators(path), reason));
+        return fail(QStringLiteral("Zápis do souboru %1 selhal: %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(failure))));
     }
     if (!file.commit())
         return fail(QStringLiteral("Soubor %1 nelze uložit: %2")

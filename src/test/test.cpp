@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/clock_text.h"
@@ -103,17 +107,22 @@ std::vector<std::string> ToLines(const QListWidget* list)
 // Replaces the result of `path` whole, or leaves an earlier file untouched.
 void WriteResultsFile(const QString& path, const std::string& bytes)
 {
-    QSaveFile file(path);
     const auto fail = [&path](const QString& reason) {
         throw std::runtime_error(
             QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
     };
+    // QSaveFile would write through a link to wherever it points.
+    if (QFileInfo(path).isSymLink())
+        fail(QString::fromLocal8Bit(std::strerror(ELOOP)));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        const QString reason = file.errorString();
+    // Once the file is made, a failed write (a full disk) is the stream's
+    // error. The sync is ours: commit() ignores a failed one.
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
+        || !file.flush() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
-        fail(reason);
+        throw std::runtime_error("Stream write error");
     }
     if (!file.commit())
         fail(file.errorString());
