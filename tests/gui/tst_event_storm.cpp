@@ -52,7 +52,6 @@ const QString kTimeUp = QStringLiteral("Čas pro vyhotovení testu vypršel, tes
 const QString kWrongPassword = QStringLiteral("Heslo je špatné.");
 const QString kNoHelp = QStringLiteral("Soubor nápovědy neexistuje!");
 const QString kCloseQuestion = QStringLiteral("Opravdu chcete program ukončit?");
-const QString kNotStarted = QStringLiteral("Test ještě nebyl spuštěn!");
 
 // What a pupil may type into the password field.
 const QStringList kTyped = {kPassword,
@@ -795,6 +794,9 @@ void EventStorm::storm_data()
         return;
     }
     QTest::newRow("ci") << quint64(20261216) << events;
+    // Reaches the time limit while the score message of a pressed
+    // "Vyhodnotit" is open: without the guard the evaluation nests here.
+    QTest::newRow("time limit during the score message") << quint64(13) << 3400;
 }
 
 void EventStorm::storm()
