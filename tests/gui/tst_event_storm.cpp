@@ -407,6 +407,7 @@ private:
     {
         ++expectedElapsed_;
         labelsCurrent_ = true;
+        evaluatedAfterTick_ = false;
         Form1->Timer1Timer(Form1->Timer1);
         stats_.lowestRemaining = std::min(stats_.lowestRemaining, kvizomat::TimeLimitSeconds - ElapsedSeconds);
     }
@@ -454,6 +455,9 @@ private:
             }
         }
         open_.removeLast();
+        // The tick goes on to write "900" and evaluate, after its own texts.
+        if (message.text == kTimeUp)
+            evaluatedAfterTick_ = true;
     }
 
     void DialogOpen(QDialog& dialog)
@@ -696,7 +700,7 @@ private:
             if (!form.Label24->isHidden() || !form.Label30->isHidden())
                 Fail(QStringLiteral("evaluated with the remaining time shown"));
         }
-        if (lastEventWasTick_) {
+        if (lastEventWasTick_ && !evaluatedAfterTick_) {
             const QString elapsed = running ? QString::fromStdString(kvizomat::ElapsedSecondsText(ElapsedSeconds))
                                             : QStringLiteral("Test neběží");
             if (form.Edit4->text() != elapsed && !(running && form.Edit4->text() == QStringLiteral("900")))
@@ -750,6 +754,7 @@ private:
 
     std::int32_t expectedElapsed_ = 0;
     bool labelsCurrent_ = false;  // the remaining-time labels were written since the last reset
+    bool evaluatedAfterTick_ = false;  // the last tick ended in a time-limit evaluation
     int expectedLogLines_ = 0;
     QString lastScoreText_;
     QString startText_;
