@@ -1,11 +1,12 @@
 // The results file against every way the system can refuse it: a file that
-// outgrows its size limit, a full disk and an I/O error (through the preloaded
-// fault shim), a folder that the pupil may not write, and a folder or a
+// outgrows its size limit, a full file system (a small tmpfs, where mounting
+// is allowed), a full disk and an I/O error (through the preloaded fault shim), a folder that the pupil may not write, and a folder or a
 // symbolic link in the file's place. Each time the error shows, the test stays
 // Running, an earlier file keeps its bytes, no temporary file is left, and the
 // next evaluation succeeds once the fault is gone.
 #include <dlfcn.h>
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ constexpr uid_t kNobody = 65534;
 
 enum class Fault {
     SizeLimit,      // RLIMIT_FSIZE: EFBIG part-way through the write
+    FullTmpfs,      // a real full file system: a small tmpfs (root only)
     DiskFullWrite,  // the shim: write fails with ENOSPC
     DiskFullSync,   // the shim: fsync fails with ENOSPC
     IoErrorWrite,   // the shim: write fails with EIO
@@ -125,6 +127,7 @@ void WriteFaults::refusedWrite_data()
     const QString cannotCreate = QStringLiteral("Cannot create file \"%1\". ");
     const QString streamWrite = QStringLiteral("Stream write error");
     QTest::newRow("file outgrows its size limit") << Fault::SizeLimit << streamWrite;
+    QTest::newRow("full file system") << Fault::FullTmpfs << streamWrite;
     QTest::newRow("disk full on write") << Fault::DiskFullWrite << streamWrite;
     QTest::newRow("disk full on sync") << Fault::DiskFullSync << streamWrite;
     QTest::newRow("I/O error on write") << Fault::IoErrorWrite << streamWrite;
@@ -148,6 +151,21 @@ void WriteFaults::refusedWrite()
     const QString elsewhere = system.programFolder + QStringLiteral("elsewhere.dll");
     QVERIFY(QDir().mkpath(results));
     QStringList expectedEntries = {QStringLiteral("zak_ 0.dll")};
+    struct Unmount {
+        QByteArray path;
+        ~Unmount()
+        {
+            if (!path.isEmpty())
+                umount2(path.constData(), MNT_DETACH);
+        }
+    } unmount;
+    if (fault == Fault::FullTmpfs) {
+        if (geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root; the shim's cases stand in for it");
+        if (mount("tmpfs", QFile::encodeName(results).constData(), "tmpfs", 0, "size=16k") != 0)
+            QSKIP(qPrintable(QStringLiteral("mounting a tmpfs is not allowed here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+        unmount.path = QFile::encodeName(results);
+    }
     switch (fault) {
     case Fault::FolderInPlace:
         QVERIFY(QDir().mkpath(target + QStringLiteral("/inside")));
@@ -157,6 +175,18 @@ void WriteFaults::refusedWrite()
         QVERIFY(WriteAll(elsewhere, kEarlier));
         QVERIFY(QFile::link(elsewhere, target));
         break;
+    case Fault::FullTmpfs: {
+        QVERIFY(WriteAll(target, kEarlier));
+        // Fill the rest to the last block.
+        QFile filler(results + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        expectedEntries.prepend(QStringLiteral("filler"));
+        break;
+    }
     default:
         QVERIFY(WriteAll(target, kEarlier));
         break;
@@ -257,6 +287,8 @@ void WriteFaults::refusedWrite()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
 
     // The fault gone, the next evaluation writes both attempts' lines.
+    if (fault == Fault::FullTmpfs)
+        QVERIFY(QFile::remove(results + QStringLiteral("/filler")));
     if (fault == Fault::FolderInPlace)
         QVERIFY(QDir(target).removeRecursively());
     if (fault == Fault::SymlinkInPlace)
