@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qsizetype lineEnd = text.indexOf('\n');
     const QByteArray firstLine = lineEnd < 0 ? text : text.left(lineEnd);
     if (platform::internal::LooksLikeHash(firstLine)) {
-        // In memory: every write ends in an fsync.
-        static QTemporaryDir folder(QStringLiteral("/dev/shm/fuzz-admin-XXXXXX"));
+        // In memory where there is /dev/shm: every write ends in an fsync.
+        static QTemporaryDir folder((QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                      : QDir::tempPath())
+                                    + QStringLiteral("/fuzz-admin-XXXXXX"));
         QString error;
         FUZZ_CHECK(platform::WriteAdminSetting(folder.path(), firstLine.toStdString(), &error));
         QFile file(QDir(folder.path()).filePath(QString::fromLatin1(platform::AdminSettingFileName)));
