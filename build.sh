@@ -5,6 +5,8 @@
 #   ./build.sh test     build and run all tests
 #   ./build.sh package  build build/kvizomat_<version>_amd64.deb
 #   ./build.sh build    only build
+#   ./build.sh fuzz [SECONDS]  build the fuzzers with clang and run each for
+#                       SECONDS (default 30) from its seeds (fuzz/README.md)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -19,6 +21,8 @@ packages=(
   # the package: icons, Depends, checks, and the install test's desktop and accounts
   librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream
   xvfb xdotool sudo adduser
+  # the fuzzers
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -33,6 +37,10 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
   "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$action" = fuzz ]; then
+  exec fuzz/run.sh "${@:2}"
 fi
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -51,7 +59,7 @@ case "$action" in
   build)
     ;;
   *)
-    echo "usage: $0 [run|test|package|build]" >&2
+    echo "usage: $0 [run|test|package|build|fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

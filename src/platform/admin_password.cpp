@@ -1,4 +1,5 @@
 #include "platform/admin_password.h"
+#include "platform/admin_password_internal.h"
 
 #include <cctype>
 #include <cerrno>
@@ -181,6 +182,20 @@ Setting ReadSetting(const QString& programFolder)
 }
 
 }  // namespace
+
+namespace internal {
+
+bool LooksLikeHash(const QByteArray& hash)
+{
+    return HashProblem(hash).isEmpty();
+}
+
+QByteArray HashFromSetting(const QByteArray& text)
+{
+    return ParseSetting(text).hash;
+}
+
+}  // namespace internal
 
 std::string HashAdminPassword(const QString& password, HashCost cost)
 {

@@ -60,11 +60,15 @@ bool WriteAll(int fd, QByteArrayView bytes)
 
 }  // namespace
 
-bool ReplaceFile(const QString& folder, const QString& name, QByteArrayView bytes, mode_t mode, QString* reason)
+bool ReplaceFile(const QString& folder, const QString& name, QByteArrayView bytes, mode_t mode, QString* reason,
+                 ReplaceStep* failedStep)
 {
-    const auto fail = [reason](int error) {
+    ReplaceStep step = ReplaceStep::Create;
+    const auto fail = [reason, failedStep, &step](int error) {
         if (reason)
             *reason = qt_error_string(error);
+        if (failedStep)
+            *failedStep = step;
         return false;
     };
 
@@ -74,6 +78,16 @@ bool ReplaceFile(const QString& folder, const QString& name, QByteArrayView byte
     const Descriptor folderFd(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.get() < 0)
         return fail(errno);
+
+    // A link at the name was put there by someone: refuse it rather than
+    // quietly take its place. The rename below replaces a link that appears
+    // after this look without following it, so a race gains nothing.
+    const QByteArray encodedName = QFile::encodeName(name);
+    struct stat existing {};
+    if (::fstatat(folderFd.get(), encodedName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(existing.st_mode)) {
+        return fail(ELOOP);
+    }
 
     // A fresh name that nobody can have prepared: O_EXCL refuses anything that
     // is already there, a symbolic link included. Short and fixed in form, so a
@@ -95,11 +109,15 @@ bool ReplaceFile(const QString& folder, const QString& name, QByteArrayView byte
         ::unlinkat(folderFd.get(), temporary.constData(), 0);
         return fail(error);
     };
-    if (::fchmod(file.get(), mode) != 0 || !WriteAll(file.get(), bytes) || ::fsync(file.get()) != 0)
+    if (::fchmod(file.get(), mode) != 0)
+        return discard(errno);
+    step = ReplaceStep::Write;
+    if (!WriteAll(file.get(), bytes) || ::fsync(file.get()) != 0)
         return discard(errno);
     if (!file.Close())
         return discard(errno);
-    if (::renameat(folderFd.get(), temporary.constData(), folderFd.get(), QFile::encodeName(name).constData()) != 0)
+    step = ReplaceStep::Create;
+    if (::renameat(folderFd.get(), temporary.constData(), folderFd.get(), encodedName.constData()) != 0)
         return discard(errno);
     return true;
 }

@@ -119,7 +119,11 @@ std::vector<std::string> ToLines(const QListWidget* list)
 void WriteResultsFile(const QString& folder, const QString& name, const std::string& bytes)
 {
     QString reason;
-    if (!platform::ReplaceFile(folder, name, bytes, 0640, &reason)) {
+    platform::ReplaceStep failedStep = platform::ReplaceStep::Create;
+    if (!platform::ReplaceFile(folder, name, bytes, 0640, &reason, &failedStep)) {
+        // The file was made but could not be filled (a full disk).
+        if (failedStep == platform::ReplaceStep::Write)
+            throw std::runtime_error("Stream write error");
         const QString path = folder + QLatin1Char('/') + name;
         throw std::runtime_error(
             QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason).toStdString());

@@ -32,6 +32,8 @@ TEST(ResultLog, ResultsFileName)
         {"backslash", "DOMAIN\\zak", " 3", "DOMAIN_zak_ 3.dll"},
         {"control characters", "a\tb\nc\x1F\x7F", " 1", "a_b_c___ 1.dll"},
         {"NUL", std::string("a\0b", 3), " 2", "a_b_ 2.dll"},
+        // Found by fuzzing: C1 controls, two bytes each in UTF-8, went through.
+        {"C1 controls", "a\u0085b\u009Bc\u00A0", " 4", "a_b_c\u00A0_ 4.dll"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResultsFileName(c.user, c.scoreText), c.fileName) << c.name;
@@ -52,6 +54,8 @@ TEST(ResultLog, ResultsFileBytesAreWindows1250WithCrLf)
         {"two evaluations", {" 1 minut a 15 sekund", "15", " ", " ", "15 min 0 s", "15", " ", " "},
          " 1 minut a 15 sekund\r\n15\r\n \r\n \r\n15 min 0 s\r\n15\r\n \r\n \r\n"},
         {"character without a byte", {"Łódź 日"}, "\xA3\xF3\x64\x9F ?\r\n"},
+        // Found by fuzzing: a name with a line break split its line in two.
+        {"line break inside a line", {"15", "a\nb ", "c\r\nd\r "}, "15\r\na b \r\nc  d  \r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResultsFileBytes(c.log), c.bytes) << c.name;

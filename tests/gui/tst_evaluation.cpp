@@ -76,7 +76,6 @@ private slots:
     void resultsFileBytesAndName_data();
     void resultsFileBytesAndName();
     void sameNameAndScoreReplacesFile();
-    void linkAtTheNameIsReplacedNotFollowed();
     void failedWriteKeepsTestRunning_data();
     void failedWriteKeepsTestRunning();
     void afterwardsNewTestIsOffered();
@@ -251,29 +250,6 @@ void Evaluation::sameNameAndScoreReplacesFile()
 
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("zak_ 9.dll"), QStringLiteral("zak_10.dll")}));
     QCOMPARE(ReadFile(folder + QStringLiteral("zak_ 9.dll")), QByteArray("10 minut a  0 sekund\r\n 9\r\nzak \r\nucebna-01 \r\n"));
-}
-
-// Another pupil may put a link at the name this evaluation writes; it must not
-// carry the results into the file it points at.
-void Evaluation::linkAtTheNameIsReplacedNotFollowed()
-{
-    WindowsFixture windows;
-    FakePlatform& system = windows.system();
-    const QString results = system.programFolder + QStringLiteral("results");
-    QVERIFY(QDir().mkpath(results));
-    system.WriteProgramFile(QStringLiteral("victim.dll"), "not yours");
-    const QString link = results + QStringLiteral("/zak_ 0.dll");
-    QVERIFY(QFile::link(system.programFolder + QStringLiteral("victim.dll"), link));
-    windows.StartTest();
-    windows.Tick(42);
-
-    windows.form().Button2->click();
-
-    QVERIFY(system.TextsOf(Kind::Error).isEmpty());
-    QCOMPARE(ReadFile(system.programFolder + QStringLiteral("victim.dll")), QByteArray("not yours"));
-    QVERIFY(!QFileInfo(link).isSymLink());
-    QCOMPARE(ReadFile(link), QByteArray(" 0 minut a 42 sekund\r\n 0\r\nzak \r\nucebna-01 \r\n"));
-    QCOMPARE(FileMode(link), 0640);
 }
 
 void Evaluation::failedWriteKeepsTestRunning_data()

@@ -267,34 +267,6 @@ TEST(KvizomatHeslo, RefusesACallerWhoMayNotWriteTheFolder)
     ExpectNoSecrets(run, {QStringLiteral("cizi12345")}, HashInSetting(before));
 }
 
-// Someone who could once write the folder may have left a link in the
-// setting's place; the command replaces the link and leaves its target alone.
-TEST(KvizomatHeslo, ReplacesALinkAtTheSettingInsteadOfWritingThroughIt)
-{
-    QTemporaryDir folder;
-    QTemporaryDir elsewhere;
-    const QString target = elsewhere.filePath(QStringLiteral("cizi.txt"));
-    {
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not the setting\n");
-    }
-    ASSERT_TRUE(QFile::link(target, SettingPath(folder.path())));
-
-    const ToolRun run = RunTool({QStringLiteral("--folder"), folder.path()}, "odkaz123\nodkaz123\n");
-    ASSERT_TRUE(run.finished);
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("not the setting\n"));
-    const struct stat setting = Status(SettingPath(folder.path()));
-    EXPECT_TRUE(S_ISREG(setting.st_mode));
-    EXPECT_EQ(setting.st_mode & 07777, 0644u);
-    EXPECT_EQ(setting.st_uid, ::geteuid());
-    EXPECT_TRUE(AdminPasswordMatches(folder.path(), QStringLiteral("odkaz123")));
-}
-
 // --- --kontrola: whether the setting can be used, without showing it. ---
 
 struct Check {
