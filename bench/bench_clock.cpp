@@ -201,10 +201,5 @@ int main(int argc, char** argv)
     if (idleSeconds > 0)
         return CountIdleWakeUps(idleSeconds, running);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

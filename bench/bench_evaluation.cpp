@@ -111,10 +111,5 @@ BENCHMARK_CAPTURE(Evaluation, DialogPainted, Measure::DialogPainted)->Unit(bench
 int main(int argc, char** argv)
 {
     const auto application = bench::MakeApplication(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

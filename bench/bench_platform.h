@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -152,6 +154,18 @@ inline std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv)
     auto application = std::make_unique<QApplication>(argc, argv);
     kvizomat::SetUpFonts(*application);
     return application;
+}
+
+// Google Benchmark's usual main, run once the program has set up what its
+// benchmarks share.
+inline int RunBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench

@@ -109,8 +109,5 @@ int main(int argc, char** argv)
     const auto application = bench::MakeApplication(argc, argv);
     ucitel::PupilView view;
     sharedView = &view;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

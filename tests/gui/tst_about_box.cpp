@@ -54,6 +54,8 @@ private slots:
 private:
     // Opens PopupMenu1 the given way and waits until it is on the screen.
     void OpenMenu(Opener opener);
+    // The box's control `name` with the keyboard focus in the active box, or null.
+    QWidget* FocusedControl(const QString& name);
     // Chooses an item the way the user does, by clicking it in the open menu.
     void ClickMenuItem(QAction* item);
 
@@ -244,6 +246,18 @@ void TestAboutBox::typingChangesNothing()
     QCOMPARE(edit->text(), before);
 }
 
+QWidget* TestAboutBox::FocusedControl(const QString& name)
+{
+    auto* target = AboutBox->findChild<QWidget*>(name);
+    if (!target)
+        return nullptr;
+    AboutBox->activateWindow();
+    if (!QTest::qWaitForWindowActive(AboutBox))
+        return nullptr;
+    target->setFocus();
+    return target->hasFocus() ? target : nullptr;
+}
+
 void TestAboutBox::enterPressesOk_data()
 {
     QTest::addColumn<QString>("focused");
@@ -255,12 +269,8 @@ void TestAboutBox::enterPressesOk_data()
 void TestAboutBox::enterPressesOk()
 {
     QFETCH(QString, focused);
-    auto* target = AboutBox->findChild<QWidget*>(focused);
-    QVERIFY(target);
-    AboutBox->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(AboutBox));
-    target->setFocus();
-    QVERIFY(target->hasFocus());
+    QWidget* target = FocusedControl(focused);
+    QVERIFY2(target, qPrintable(focused));
 
     QSignalSpy clicked(AboutBox->OKButton, &QPushButton::clicked);
     QTest::keyClick(target, Qt::Key_Return);
@@ -273,11 +283,8 @@ void TestAboutBox::enterPressesOk()
 void TestAboutBox::escapeKeepsBoxOpen()
 {
     QFETCH(QString, focused);
-    auto* target = AboutBox->findChild<QWidget*>(focused);
-    QVERIFY(target);
-    AboutBox->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(AboutBox));
-    target->setFocus();
+    QWidget* target = FocusedControl(focused);
+    QVERIFY2(target, qPrintable(focused));
 
     QSignalSpy rejected(AboutBox, &QDialog::rejected);
     QTest::keyClick(target, Qt::Key_Escape);
