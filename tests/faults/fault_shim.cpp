@@ -33,14 +33,14 @@ int ErrorNumber(const char* name, std::size_t length)
 // The errno to fail `call` on `path` with, or 0.
 int Fault(const char* call, const char* path)
 {
-    const char* spec = std::getenv("KVIZOMAT_FAULT");
-    if (!spec || !path)
+    const char* armed = std::getenv("KVIZOMAT_FAULT");
+    if (!armed || !path)
         return 0;
-    const char* first = std::strchr(spec, ':');
+    const char* first = std::strchr(armed, ':');
     const char* second = first ? std::strchr(first + 1, ':') : nullptr;
     if (!second)
         return 0;
-    if (static_cast<std::size_t>(first - spec) != std::strlen(call) || std::strncmp(spec, call, first - spec) != 0)
+    if (static_cast<std::size_t>(first - armed) != std::strlen(call) || std::strncmp(armed, call, first - armed) != 0)
         return 0;
     if (std::strstr(path, second + 1) == nullptr)
         return 0;
