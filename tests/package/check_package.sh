@@ -34,6 +34,7 @@ expect_entry drwxr-xr-x root/root ./opt/kvizomat/
 expect_entry drwxr-xr-x root/root ./opt/kvizomat/results/
 app=example.kvizomat.Kvizomat
 expect_entry -rw-r--r-- root/root "./usr/share/applications/$app.desktop"
+expect_entry -rw-r--r-- root/root ./usr/share/applications/example.kvizomat.Ucitel.desktop
 expect_entry -rw-r--r-- root/root "./usr/share/metainfo/$app.metainfo.xml"
 expect_entry -rw-r--r-- root/root "./usr/share/icons/hicolor/scalable/apps/$app.svg"
 for size in 16 22 24 32 48 64 128 256; do
@@ -81,6 +82,10 @@ grep -qx 'Exec=kvizomat' "$work/root/usr/share/applications/$app.desktop" || fai
 grep -qx "Icon=$app" "$work/root/usr/share/applications/$app.desktop" || fail "desktop entry names another icon"
 grep -q '^Name\[cs\]=' "$work/root/usr/share/applications/$app.desktop" || fail "no Czech name"
 grep -q '^Comment\[cs\]=' "$work/root/usr/share/applications/$app.desktop" || fail "no Czech comment"
+teacher_entry="$work/root/usr/share/applications/example.kvizomat.Ucitel.desktop"
+desktop-file-validate "$teacher_entry" || fail "desktop-file-validate of the teacher's entry"
+grep -qx 'Exec=kvizomat-ucitel' "$teacher_entry" || fail "the teacher's entry does not start kvizomat-ucitel"
+grep -qx "Icon=$app" "$teacher_entry" || fail "the teacher's entry names another icon"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app.metainfo.xml" || fail "appstreamcli validate"
 for size in 16 22 24 32 48 64 128 256; do
   file -b "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$app.png" | grep -q "PNG image data, $size x $size," \
